@@ -1,0 +1,167 @@
+#include "app/check_content.hpp"
+
+#include "board/board_content.hpp"
+#include "board/board_templates.hpp"
+#include "board/designer_tables.hpp"
+#include "board/json_lines.hpp"
+#include "board/json_reader.hpp"
+#include "chips/chip_templates.hpp"
+#include "grid/project_parameters.hpp"
+#include "host/node.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "profile/profile_settings.hpp"
+#include "services/content_assistant.hpp"
+#include "services/sound_recipes.hpp"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Zarvo::ContentFault;
+
+// The content pool the game assembles, for telling whether a named template exists.
+class TemplateCatalogue {
+  public:
+    TemplateCatalogue() : scene_(0) {
+        pool_ = scene_.CreateNode("ContentAssistant")->AddComponent<Zarvo::ContentAssistant>();
+        Zarvo::RegisterBoardTemplates(*pool_);
+        Zarvo::RegisterChipTemplates(*pool_);
+    }
+    bool Has(std::string_view name) const { return pool_->HasItem(name); }
+
+  private:
+    host::Scene scene_;
+    Zarvo::ContentAssistant* pool_ = nullptr;
+};
+
+struct Report {
+    fs::path root;
+    std::vector<std::string> lines;
+    std::set<std::string> files;
+
+    std::string Display(const std::string& file) const {
+        return (root / file).lexically_normal().generic_string();
+    }
+    void Add(const ContentFault& f) {
+        ContentFault shown = f;
+        shown.file = Display(f.file);
+        lines.push_back(shown.ToString());
+        files.insert(f.file);
+    }
+    void AddAll(const std::vector<ContentFault>& faults) {
+        for (const ContentFault& f : faults)
+            Add(f);
+    }
+    // Faults already written as "file: ..." by the reader that found them.
+    void AddText(const std::string& file, const std::vector<std::string>& faults) {
+        for (const std::string& f : faults)
+            lines.push_back(f);
+        if (!faults.empty()) files.insert(file);
+    }
+};
+
+std::string Text(const host::Resources& content, const std::string& path, Report& report) {
+    if (auto text = content.LoadText(path)) return *text;
+    report.Add({path, 0, "the file is missing or unreadable"});
+    return {};
+}
+
+void CheckXml(const std::string& path, const std::string& text, Report& report) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (result) return;
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    report.Add({path, Zarvo::JsonLines::LineOfOffset(text, offset),
+                std::string("malformed XML: ") + result.description()});
+}
+
+// Every file below the root, as content paths, sorted.
+std::vector<std::string> AllFiles(const fs::path& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec))
+            out.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        err << "match3 check-content: content folder " << contentDir << " does not exist\n";
+        return 2;
+    }
+    const host::FolderResources content(contentDir);
+    Report report{contentDir, {}, {}};
+    const TemplateCatalogue templates;
+    const auto hasTemplate = [&templates](std::string_view name) { return templates.Has(name); };
+
+    std::vector<ContentFault> faults;
+    Zarvo::LevelCatalogue catalogue;
+    catalogue.hasTemplate = hasTemplate;
+    const std::string chips(Zarvo::DesignerTables::kChipsPath);
+    const std::string blocks(Zarvo::DesignerTables::kBlocksPath);
+    const std::string parameters(Zarvo::DesignerTables::kParametersPath);
+    catalogue.chipInfos = Zarvo::DesignerTables::ParseChipInfos(Text(content, chips, report), chips,
+                                                                faults, hasTemplate);
+    catalogue.blockInfos =
+        Zarvo::DesignerTables::ParseBlockInfos(Text(content, blocks, report), blocks, faults);
+    Zarvo::ProjectParameters tuning;
+    Zarvo::DesignerTables::ParseProjectParameters(Text(content, parameters, report), parameters,
+                                                  tuning, faults);
+    const auto levels = Zarvo::BoardContent::ReadLevels(content, catalogue, faults);
+    report.AddAll(faults);
+
+    std::set<std::string> done{chips, blocks, parameters};
+    for (const auto& level : levels)
+        done.insert(level.file);
+    const std::vector<std::string> files = AllFiles(contentDir);
+    for (const std::string& file : files) {
+        if (done.contains(file)) continue;
+        const std::string ext = fs::path(file).extension().string();
+        if (ext != ".json" && ext != ".xml" && ext != ".svg") continue;
+        const std::string text = Text(content, file, report);
+        std::vector<std::string> found;
+        if (file == Zarvo::ProfileSettings::kPath) {
+            Zarvo::ProfileSettings::Parse(text, report.Display(file), found);
+        } else if (file == "sounds/recipes.json") {
+            Zarvo::SoundRecipes::Parse(text, report.Display(file), found);
+        } else if (ext == ".json") {
+            std::vector<ContentFault> syntax;
+            const Zarvo::JsonReader syntaxOnly(text, file, syntax);
+            report.AddAll(syntax);
+        } else {
+            CheckXml(file, text, report);
+        }
+        report.AddText(file, found);
+    }
+
+    if (report.lines.empty()) {
+        out << "check-content: " << contentDir << " is fine: " << levels.size() << " levels, "
+            << files.size() << " files, no faults\n";
+        return 0;
+    }
+    for (const std::string& line : report.lines)
+        err << line << "\n";
+    err << "check-content: " << report.lines.size() << " fault"
+        << (report.lines.size() == 1 ? "" : "s") << " in " << report.files.size() << " file"
+        << (report.files.size() == 1 ? "" : "s") << "\n";
+    return 1;
+}
+
+}  // namespace app

@@ -1,0 +1,127 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// "720x1280": whole numbers of pixels, each from 16 to 8192.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+ParseResult Fail(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage:\n"
+           "  match3 [--content DIR] [--data-dir DIR] [--demo | --sprite-sheet]\n"
+           "                                                     open the game window\n"
+           "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
+           "                                                     play one level, print a JSON "
+           "summary\n"
+           "  match3 check-content [--content DIR]              report every fault in the content "
+           "files\n"
+           "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
+           "                    [--bot greedy|random] [--demo | --sprite-sheet]\n"
+           "                                                     draw frame F (default 1) to a PNG "
+           "with no display\n"
+           "  match3 --help                                     this text\n"
+           "options:\n"
+           "  --content DIR    content folder (default: content/ beside the executable or in the "
+           "source tree)\n"
+           "  --data-dir DIR   where saves live (default: the user's preference folder)\n"
+           "  --demo           show the renderer's demo board instead of the game\n"
+           "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    std::size_t i = 0;
+    if (i < args.size() && !args[i].starts_with("-")) {
+        if (args[i] == "play") {
+            o.command = Command::Play;
+        } else if (args[i] == "check-content") {
+            o.command = Command::CheckContent;
+        } else if (args[i] == "screenshot") {
+            o.command = Command::Screenshot;
+        } else if (args[i] == "help") {
+            o.command = Command::Help;
+        } else {
+            return Fail("unknown command '" + args[i] + "'");
+        }
+        ++i;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        const bool playOrShot = o.command == Command::Play || o.command == Command::Screenshot;
+        if (a == "--help" || a == "-h") {
+            o.command = Command::Help;
+        } else if (a == "--content") {
+            if (!value(o.content)) return Fail("--content needs a folder");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return Fail("--data-dir needs a folder");
+        } else if (playOrShot && a == "--level") {
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
+                return Fail("--level needs a level number of 1 or more");
+        } else if (playOrShot && a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return Fail("--seed needs a whole number of 0 or more");
+        } else if (playOrShot && a == "--bot") {
+            if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random"))
+                return Fail("--bot is 'greedy' or 'random'");
+        } else if (o.command == Command::Play && a == "--replay") {
+            if (!value(o.replay)) return Fail("--replay needs a file");
+        } else if (o.command == Command::Play && a == "--headless") {
+            o.headless = true;
+        } else if (o.command == Command::Screenshot && a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 1 || o.frames > 1000000)
+                return Fail("--frames needs a frame number from 1 to 1000000");
+        } else if (o.command == Command::Screenshot && a == "--out") {
+            if (!value(o.out) || o.out.empty()) return Fail("--out needs a PNG file name");
+        } else if (o.command == Command::Screenshot && a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return Fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 720x1280)");
+        } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
+                   a == "--demo") {
+            o.demo = true;
+        } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
+                   a == "--sprite-sheet") {
+            o.spriteSheet = true;
+        } else {
+            return Fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.command == Command::Screenshot && o.out.empty())
+        return Fail("screenshot needs --out FILE.png");
+    if (o.demo && o.spriteSheet)
+        return Fail("--demo and --sprite-sheet draw different scenes; pick one");
+    return {o, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Command { Window, Play, CheckContent, Screenshot, Help };
+
+/// What the player or a tool asked for on the command line.
+struct Options {
+    Command command = Command::Window;
+    std::string content;  ///< content folder; empty: found beside the executable or in the tree
+    std::string dataDir;  ///< key-value store folder; empty: the user's preference folder
+    int level = 1;
+    std::uint64_t seed = 0;
+    bool headless = false;
+    std::string bot = "greedy";
+    std::string replay;
+    // screenshot: step `frames` frames of 1/60 s, draw the last one into `out` (PNG)
+    int frames = 1;
+    std::string out;
+    int width = 720;  ///< picture size in pixels
+    int height = 1280;
+    /// The renderer's own scene (a board of chips, power-ups, blockers, text, lightning)
+    /// instead of the game's; for the window and the screenshot.
+    bool demo = false;
+    /// Every sprite of content/sprites/ on one labelled sheet; for the window and the screenshot.
+    bool spriteSheet = false;
+};
+
+/// Either options or a one-line reason the arguments make no sense.
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,195 @@
+#include "app/game_scene.hpp"
+
+#include "app/board_framing.hpp"
+#include "app/pages_builder.hpp"
+#include "board/animation_assistant.hpp"
+#include "board/board_content.hpp"
+#include "board/board_templates.hpp"
+#include "board/field_assistant.hpp"
+#include "board/level.hpp"
+#include "chips/chip_templates.hpp"
+#include "grid/level_profile.hpp"
+#include "grid/project_parameters.hpp"
+#include "host/audio.hpp"
+#include "host/clock.hpp"
+#include "host/key_value_store.hpp"
+#include "host/log.hpp"
+#include "host/node.hpp"
+#include "host/render.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "host/ui_canvas.hpp"
+#include "input/control_assistant.hpp"
+#include "match/match_tables.hpp"
+#include "profile/profile_assistant.hpp"
+#include "profile/profile_settings.hpp"
+#include "services/audio_assistant.hpp"
+#include "services/content_assistant.hpp"
+#include "services/sound_bank.hpp"
+#include "session/session_assistant.hpp"
+#include "ui/game_camera.hpp"
+#include "ui/ui_assistant.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+using namespace Zarvo;
+
+constexpr host::Color kBoardClear{0.09f, 0.12f, 0.22f, 1.0f};
+
+// Opens one level at the start, past the menus: screenshots and plays without a window.
+class LevelAutostart : public host::Component {
+  public:
+    explicit LevelAutostart(int levelNumber) : level(levelNumber) {}
+    int level;
+
+    void Start() override {
+        const auto found = Level::all.find(level);
+        if (found == Level::all.end() || !found->second || !FieldAssistant::main) return;
+        LevelProfile::main = found->second;
+        FieldAssistant::main->StartLevel();
+    }
+};
+
+void AddSound(host::Scene& scene, const host::Resources& content, const GameServices& services,
+              const GameSceneOptions& options) {
+    auto* audio = scene.CreateNode("AudioAssistant")
+                      ->AddComponent<AudioAssistant>(services.audio, services.store);
+    if (options.sounds) SoundBank::LoadInto(*audio, content);
+}
+
+void AddProfile(host::Scene& scene, const host::Resources& content, const GameServices& services,
+                const GameSceneOptions& options) {
+    auto* profiles = scene.CreateNode("ProfileAssistant")
+                         ->AddComponent<ProfileAssistant>(services.store, services.clock);
+    const ProfileSettings settings = ProfileSettings::Load(content);
+    profiles->firstStartInventory = settings.firstStartInventory;
+    // A level asked for by number is the way in; a first run must not open level 1 over it.
+    profiles->firstStartMenuSkiping = settings.firstStartMenuSkiping && options.level <= 0;
+}
+
+host::Camera* AddBoardCamera(host::Scene& scene) {
+    host::Node* node = scene.CreateNode("GameCamera");
+    node->localPosition = {0.0f, 0.0f, -10.0f};
+    auto* camera = node->AddComponent<host::Camera>();
+    camera->background = kBoardClear;
+    // Parked like after every level, so the first board also slides into view once built.
+    node->AddComponent<GameCamera>()->Park();
+    node->AddComponent<BoardFraming>();
+    host::Node* backdrop = node->CreateChild("Background");
+    backdrop->localPosition = {0.0f, 0.0f, 10.0f};
+    auto* sprite = backdrop->AddComponent<host::SpriteRenderer>();
+    sprite->sprite = "background";
+    sprite->sorting = {"Background", 0};
+    return camera;
+}
+
+void AddInterface(host::Scene& scene, host::Camera& camera) {
+    host::Node* root = scene.CreateNode("UI");
+    auto* canvas = root->AddComponent<host::UICanvas>();
+    auto* ui = root->AddComponent<UIAssistant>();
+    const PagesBuilder::Result pages = PagesBuilder::Build(*root, *ui);
+    auto* framing = camera.node().GetComponent<BoardFraming>();
+    framing->area = pages.fieldArea;
+    framing->canvas = canvas;
+    framing->backdrop = camera.node().FindChild("Background")->GetComponent<host::SpriteRenderer>();
+}
+
+// Saves and the clock for the window and the screenshot, alive as long as the builder.
+struct Services {
+    std::unique_ptr<host::KeyValueStore> store;
+    host::SystemClock clock;
+};
+
+}  // namespace
+
+std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resources& content) {
+    scene.CreateNode("ProjectParameters")->AddComponent<ProjectParameters>();
+    auto* pool = scene.CreateNode("ContentAssistant")->AddComponent<ContentAssistant>();
+    // Each brings its kin: the board its blockers, the chips their power-ups.
+    RegisterBoardTemplates(*pool);
+    RegisterChipTemplates(*pool);
+    auto* session = scene.CreateNode("SessionAssistant")->AddComponent<SessionAssistant>();
+    scene.CreateNode("FieldAssistant")->AddComponent<FieldAssistant>();
+    scene.CreateNode("AnimationAssistant")->AddComponent<AnimationAssistant>();
+
+    // The chip catalogue comes first: the match tables name its kinds.
+    std::vector<ContentFault> faults = BoardContent::Load(content, scene);
+    const std::vector<ContentFault> tables = MatchTables::Load(content, *session);
+    faults.insert(faults.end(), tables.begin(), tables.end());
+    return faults;
+}
+
+std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resources& content,
+                                         const GameServices& services,
+                                         const GameSceneOptions& options) {
+    Level::ResetRegistry();
+    std::vector<ContentFault> faults = BuildGameScene(scene, content);
+    if (!faults.empty()) return faults;
+    AddSound(scene, content, services, options);
+    AddProfile(scene, content, services, options);
+    host::Camera* camera = AddBoardCamera(scene);
+    // The canvas comes before the board input: it decides, earlier in each frame, whether
+    // the pointer is over a widget.
+    AddInterface(scene, *camera);
+    auto* control = scene.CreateNode("ControlAssistant")->AddComponent<ControlAssistant>();
+    control->controlCamera = camera;
+    if (options.level > 0)
+        scene.CreateNode("LevelAutostart")->AddComponent<LevelAutostart>(options.level);
+    return faults;
+}
+
+std::string DescribeFaults(const std::vector<ContentFault>& faults,
+                           const std::filesystem::path& contentDir) {
+    std::string text = "the content has faults; the game does not start:\n";
+    for (ContentFault f : faults) {
+        f.file = (contentDir / f.file).lexically_normal().generic_string();
+        text += f.ToString() + "\n";
+    }
+    text += "('match3 check-content' lists them)";
+    return text;
+}
+
+SceneBuilder GameSceneFor(const Options& options) {
+    const bool window = options.command == Command::Window;
+    const int level = window ? 0 : options.level;
+    auto services = std::make_shared<Services>();
+    return [services, level, window](host::Scene& scene, const SceneServices& given,
+                                     std::string& error) {
+        if (window) {
+            // A player's every game is a new one; screenshots keep their seed and so their
+            // picture.
+            const std::uint64_t seed =
+                (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+            scene.random().Seed(seed);
+            host::Log::Info("game seed " + std::to_string(seed));
+        }
+        if (given.dataDir.empty()) {
+            services->store = std::make_unique<host::MemoryKeyValueStore>();
+        } else {
+            services->store =
+                std::make_unique<host::FileKeyValueStore>(given.dataDir / kSaveFileName);
+        }
+        const host::FolderResources content(given.content);
+        const GameServices game{*services->store, given.audio, services->clock};
+        const auto faults = BuildGameScene(scene, content, game, GameSceneOptions{level, true});
+        if (!faults.empty()) {
+            error = DescribeFaults(faults, given.content);
+            return false;
+        }
+        if (level > 0 && !Level::all.count(level)) {
+            error = "there is no level " + std::to_string(level) + " (the content has " +
+                    std::to_string(Level::all.size()) + ")";
+            return false;
+        }
+        return true;
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/command_line.hpp"
+#include "app/window_runner.hpp"
+#include "board/content_fault.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace host {
+class Audio;
+class Clock;
+class KeyValueStore;
+class Resources;
+class Scene;
+}  // namespace host
+
+namespace app {
+
+/// What the game's scene plays through; each must outlive the scene.
+struct GameServices {
+    /// The player's saves and settings.
+    host::KeyValueStore& store;
+    host::Audio& audio;
+    /// Wall-clock date and time (life refills, daily rewards).
+    const host::Clock& clock;
+};
+
+struct GameSceneOptions {
+    /// 0: the game's own start (a first run goes straight into level 1, later runs open the
+    /// level list). N: level N is built and played at once, past the menus (screenshots and
+    /// plays without a window); a first run still gets its starting inventory and lives.
+    int level = 0;
+    /// Make every sound and music track (a few seconds of synthesis in a debug build). Off:
+    /// the audio singleton exists but has nothing to play; for plays and tests that need no
+    /// sound.
+    bool sounds = true;
+};
+
+/// The play core in `scene`, from the content folder: the tuning values, the template pool
+/// (board, chip, power-up and blocker templates), the session with its designer tables (chip and
+/// blocker catalogues, power-up shapes, mixes), the board builder, the animation singleton, and one
+/// registered level per level file. No pages, profile, sound or input. Returns every content
+/// fault (file and line); the caller decides whether to go on.
+std::vector<Zarvo::ContentFault> BuildGameScene(host::Scene& scene, const host::Resources& content);
+
+/// The whole game in a fresh `scene` (its seed decides the game): the play core above, then
+/// sound and music (the sound bank), the player profile, the board camera that frames the
+/// board, the interface canvas with every page (see PagesBuilder), the board input, and with
+/// `options.level` the start of that level. The level registry is started afresh. Returns
+/// the content faults; when there are any, only the play core was built and the scene must
+/// not be played (the game refuses to start on broken content).
+std::vector<Zarvo::ContentFault> BuildGameScene(host::Scene& scene, const host::Resources& content,
+                                                const GameServices& services,
+                                                const GameSceneOptions& options = {});
+
+/// The faults as `match3 check-content` reports them: one "file:line: message" a line, the
+/// file given with `contentDir` before it, then a line naming the command that lists them.
+std::string DescribeFaults(const std::vector<Zarvo::ContentFault>& faults,
+                           const std::filesystem::path& contentDir);
+
+/// Name of the file, in the data folder, that holds the player's saves and settings.
+inline constexpr const char* kSaveFileName = "save.kv";
+
+/// The game for the window and the screenshot: saves in the data folder the runner hands
+/// over (in memory when it hands none), the system clock, and for a screenshot the level of
+/// `options.level` started at once. Fails with DescribeFaults on broken content, and when
+/// that level does not exist.
+SceneBuilder GameSceneFor(const Options& options);
+
+}  // namespace app

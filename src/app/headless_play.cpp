@@ -1,0 +1,211 @@
+#include "app/headless_play.hpp"
+
+#include "app/game_scene.hpp"
+#include "app/window_runner.hpp"
+#include "board/field_assistant.hpp"
+#include "board/level.hpp"
+#include "chips/blocker_stats.hpp"
+#include "grid/level_profile.hpp"
+#include "host/clock.hpp"
+#include "host/headless_loop.hpp"
+#include "host/key_value_store.hpp"
+#include "host/random.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "host/time.hpp"
+#include "profile/profile_assistant.hpp"
+#include "session/session_assistant.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+using Zarvo::LevelProfile;
+using Zarvo::SessionAssistant;
+using Move = SessionAssistant::Move;
+
+constexpr int kRestFramesBeforeAMove = 30;
+constexpr int kFramesAfterTheEnd = 60;
+// Longer than any shuffle takes (its repair passes and animations), so a pause this long
+// is a board given up as unplayable.
+constexpr int kPausedFramesWhenStuck = 60 * 5;
+
+// Picks the bot's move among those listed; nullptr when there is none.
+class Bot {
+  public:
+    Bot(std::string kind, std::uint64_t seed) : kind_(std::move(kind)), random_(seed ^ 0x626f74u) {}
+
+    const Move* Pick(const std::vector<Move>& moves) {
+        if (moves.empty()) return nullptr;
+        if (kind_ == "random")
+            return &moves[static_cast<std::size_t>(
+                random_.Range(0, static_cast<std::int32_t>(moves.size())))];
+        // The first of the best, so a seed always plays the same game.
+        return &*std::max_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+            return a.potencial < b.potencial;
+        });
+    }
+
+  private:
+    std::string kind_;
+    // The bot is the player: its choices do not draw from the game's own generator.
+    host::Random random_;
+};
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string HeadlessPlayResult::ToJson() const {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"level\": %d, \"seed\": %llu, \"bot\": \"%s\", \"won\": %s, \"stars\": %d, "
+                  "\"score\": %d, \"moves_left\": %d, \"time_left\": %.2f, \"moves_made\": %d, "
+                  "\"frames\": %llu, \"cpu_s\": %.3f, \"end\": \"%s\"}",
+                  level, static_cast<unsigned long long>(seed), Escape(bot).c_str(),
+                  won ? "true" : "false", stars, score, movesLeft, static_cast<double>(timeLeft),
+                  movesMade, static_cast<unsigned long long>(frames), cpuSeconds,
+                  Escape(end).c_str());
+    std::string line = buffer;
+    line.insert(line.size() - 1,
+                ", \"bonus_bombs\": " + std::to_string(bonusBombs) + ", \"blockers\": " + blockers);
+    return line;
+}
+
+HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::Resources& content,
+                                std::string& error) {
+    HeadlessPlayResult result;
+    result.level = options.level;
+    result.seed = options.seed;
+    result.bot = options.bot;
+    const std::clock_t cpuStart = std::clock();
+    error.clear();
+    Zarvo::Level::ResetRegistry();
+    {
+        // Declared before the scene: the profile writes to them until the scene ends.
+        std::unique_ptr<host::FileKeyValueStore> store;
+        host::SystemClock clock;
+        host::Scene scene(options.seed);
+        const std::vector<Zarvo::ContentFault> faults = BuildGameScene(scene, content);
+        for (const Zarvo::ContentFault& f : faults)
+            error += f.ToString() + "\n";
+        if (!faults.empty()) return result;
+        if (!options.dataDir.empty()) {
+            // The player's own profile: a won level is stored as the game stores it.
+            store = std::make_unique<host::FileKeyValueStore>(
+                std::filesystem::path(options.dataDir) / kSaveFileName);
+            auto* profiles = scene.CreateNode("ProfileAssistant")
+                                 ->AddComponent<Zarvo::ProfileAssistant>(*store, clock);
+            profiles->firstStartMenuSkiping = false;
+        }
+        host::HeadlessLoop loop(scene);
+        // The level objects register themselves as they wake.
+        loop.Step();
+        const auto found = Zarvo::Level::all.find(options.level);
+        if (found == Zarvo::Level::all.end() || !found->second) {
+            error = "there is no level " + std::to_string(options.level) + " (" +
+                    std::to_string(Zarvo::Level::all.size()) + " levels are registered)\n";
+            return result;
+        }
+        LevelProfile::main = found->second;
+        const LevelProfile& level = *LevelProfile::main;
+        Zarvo::FieldAssistant::main->StartLevel();
+
+        Bot bot(options.bot, options.seed);
+        SessionAssistant* session = SessionAssistant::main;
+        bool started = false;
+        int rest = 0;
+        int paused = 0;
+        result.end = "stalled";
+        while (loop.nextFrame() < static_cast<std::uint64_t>(options.maxFrames)) {
+            loop.Step();
+            if (!started) {
+                if (!session->isPlaying) continue;
+                started = true;
+            }
+            const bool resourceLeft = level.limitation == Zarvo::Limitation::Time
+                                          ? session->timeLeft > 0.0f
+                                          : session->movesCount > 0;
+            rest = session->CanIWait() && !session->swaping ? rest + 1 : 0;
+            paused = session->isPlaying ? 0 : paused + 1;
+
+            if ((session->targetRoutineIsOver || session->limitationRoutineIsOver) &&
+                !session->isPlaying) {
+                result.end = session->reachedTheTarget ? "won" : "lost";
+                // The end page comes up, and the profile is written, a few frames later.
+                for (int i = 0; i < kFramesAfterTheEnd; ++i)
+                    loop.Step();
+                break;
+            }
+            if (paused > kPausedFramesWhenStuck) {
+                result.end = "stuck";
+                break;
+            }
+            // The bot has nothing to buy more with: it declines the offer.
+            if (session->wait) session->Continue();
+            if (rest >= kRestFramesBeforeAMove && resourceLeft && session->iteraction) {
+                const std::vector<Move> moves = session->FindMoves();
+                if (const Move* move = bot.Pick(moves)) {
+                    session->SwapByPlayer(*move, false, false);
+                    rest = 0;
+                }
+            }
+        }
+        result.won = result.end == "won";
+        result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;
+        result.bonusBombs = session->bonusBombs;
+        result.score = session->score;
+        result.movesLeft = level.limitation == Zarvo::Limitation::Moves ? session->movesCount : 0;
+        if (level.limitation == Zarvo::Limitation::Time)
+            result.timeLeft = std::max(0.0f, session->timeLeft);
+        result.movesMade = session->swapEvent;
+        result.frames = loop.nextFrame();
+        result.blockers = Zarvo::BlockerStats::ToJson();
+    }
+    Zarvo::Level::ResetRegistry();
+    result.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return result;
+}
+
+int RunPlayCommand(const Options& options) {
+    if (!options.headless || !options.replay.empty()) {
+        std::fputs(
+            "match3 play: only --headless play with a bot is part of this build; see "
+            "--help.\n",
+            stderr);
+        return 3;
+    }
+    const std::filesystem::path folder = FindContentFolder(options);
+    if (!std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "match3: content folder %s does not exist\n", folder.string().c_str());
+        return 1;
+    }
+    HeadlessPlayOptions play;
+    play.level = options.level;
+    play.seed = options.seed;
+    play.bot = options.bot;
+    play.dataDir = options.dataDir;
+    std::string error;
+    const HeadlessPlayResult result = PlayHeadless(play, host::FolderResources(folder), error);
+    if (!error.empty()) {
+        std::fputs(error.c_str(), stderr);
+        return 1;
+    }
+    std::printf("%s\n", result.ToJson().c_str());
+    return result.end == "stalled" ? 1 : 0;
+}
+
+}  // namespace app

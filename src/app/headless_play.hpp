@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/command_line.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+class Resources;
+}
+
+namespace app {
+
+/// How a headless play is set up.
+struct HeadlessPlayOptions {
+    int level = 1;
+    std::uint64_t seed = 1;
+    /// "greedy": the move of highest potential; "random": any listed move, uniformly.
+    std::string bot = "greedy";
+    /// Frames of 1/60 s after which a play that has not ended is given up as stalled.
+    int maxFrames = 60 * 60 * 30;
+    /// Folder of the player's saves; empty: no profile, nothing is stored.
+    std::string dataDir;
+};
+
+/// What a headless play came to.
+struct HeadlessPlayResult {
+    int level = 0;
+    std::uint64_t seed = 0;
+    std::string bot;
+    bool won = false;
+    int stars = 0;
+    int score = 0;
+    int movesLeft = 0;
+    /// Seconds of game time left on a time-limited level; 0 on a move-limited one.
+    float timeLeft = 0.0f;
+    int movesMade = 0;
+    /// Bombs the bonus phase of a won level made of the moves or seconds left.
+    int bonusBombs = 0;
+    std::uint64_t frames = 0;
+    /// Processor seconds the play took.
+    double cpuSeconds = 0.0;
+    /// Why it ended: "won" (the win page), "lost" (the lose page), "stuck" (a board the
+    /// shuffle could not make playable) or "stalled" (the frame limit ran out).
+    std::string end;
+    /// Per blocker kind on the board, how many the level started with and how many were
+    /// cleared (for jam, the cells it spread to), as a JSON object.
+    std::string blockers = "{}";
+
+    /// One line of JSON with every field.
+    std::string ToJson() const;
+};
+
+/// Plays `options.level` of the content in `content` with no window: the level starts as the
+/// game starts it, and whenever the board has been at rest for half a second the bot swaps
+/// one of the moves that move search lists; it declines every offer of more moves or time.
+/// The whole session runs, the bonus phase included, and ends on the win or lose page (or at
+/// `maxFrames`). With `dataDir`, a won level is written to the player's profile there. Empty
+/// `error` on success; otherwise the content faults or the missing level, one per line.
+HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::Resources& content,
+                                std::string& error);
+
+/// `match3 play`: with --headless, plays the level and prints the result's JSON line on
+/// standard output. Exit status 0 when the play came to an end, 1 when it stalled or the
+/// content is faulty (each fault on standard error), 3 for a form of play this build lacks.
+int RunPlayCommand(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,100 @@
+#include "app/pages_builder.hpp"
+
+#include "app/hud_builder.hpp"
+#include "app/level_screens.hpp"
+#include "app/map_screens.hpp"
+#include "app/ui_kit.hpp"
+#include "host/node.hpp"
+#include "host/ui_rect.hpp"
+#include "ui/cpanel.hpp"
+#include "ui/ui_assistant.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct PanelSpec {
+    const char* name;
+    std::function<void(host::Node&)> build;
+    /// Pops in and out (the popups); others change at once.
+    bool pop = false;
+};
+
+struct PageSpec {
+    const char* name;
+    std::vector<const char*> panels;
+    const char* soundtrack = "-";
+    float timeScale = 1.0f;
+    bool default_page = false;
+};
+
+// Bottom first: later panels draw over earlier ones.
+const std::vector<PanelSpec>& Panels() {
+    static const std::vector<PanelSpec> panels = {
+        {"MapBackground", BuildMapBackground},
+        {"LevelList", BuildLevelList},
+        {"HUD", BuildHud},
+        {"Loading", BuildLoading},
+        {"TargetBanner", BuildTargetBanner, true},
+        {"Dim", BuildDim},
+        {"LevelSelectedPopup", BuildLevelSelectedPopup, true},
+        {"NotEnoughLifes", BuildNotEnoughLifes, true},
+        {"PausePopup", BuildPause, true},
+        {"NoMoreMovesPopup", BuildNoMoreMoves, true},
+        {"WinPopup", BuildWin, true},
+        {"LosePopup", BuildLose, true},
+    };
+    return panels;
+}
+
+const std::vector<PageSpec>& Pages() {
+    static const std::vector<PageSpec> pages = {
+        {"LevelList", {"MapBackground", "LevelList"}, "map", 1.0f, true},
+        {"LevelSelectedPopup", {"MapBackground", "LevelList", "Dim", "LevelSelectedPopup"}, "map"},
+        {"NotEnoughLifes", {"MapBackground", "LevelList", "Dim", "NotEnoughLifes"}, "map"},
+        {"Loading", {"Loading"}},
+        {"Field", {"HUD"}, "level"},
+        {"Pause", {"HUD", "Dim", "PausePopup"}, "-", 0.0f},
+        {"TargetIsReached", {"HUD", "TargetBanner"}},
+        {"NoMoreMoves", {"HUD", "Dim", "NoMoreMovesPopup"}},
+        {"YouWin", {"Dim", "WinPopup"}},
+        {"YouWinBestScore", {"Dim", "WinPopup"}},
+        {"YouLose", {"Dim", "LosePopup"}},
+    };
+    return pages;
+}
+
+}  // namespace
+
+PagesBuilder::Result PagesBuilder::Build(host::Node& root, Zarvo::UIAssistant& ui) {
+    std::map<std::string, host::Weak<Zarvo::CPanel>> byName;
+    for (const PanelSpec& spec : Panels()) {
+        host::UIRect* rect = ui::AddRect(root, spec.name);
+        host::Node& node = rect->node();
+        auto* panel = node.AddComponent<Zarvo::CPanel>();
+        if (spec.pop) panel->UsePopClips();
+        spec.build(node);
+        byName[spec.name] = panel;
+    }
+    for (const PageSpec& spec : Pages()) {
+        Zarvo::UIAssistant::Page page;
+        page.name = spec.name;
+        for (const char* panel : spec.panels)
+            page.panels.push_back(byName.at(panel));
+        page.soundtrack = spec.soundtrack;
+        page.timeScale = spec.timeScale;
+        page.default_page = spec.default_page;
+        ui.pages.push_back(std::move(page));
+    }
+    // Not a panel: the board's frame is needed whichever page shows.
+    host::UIRect* area = ui::AddRect(root, "FieldArea");
+    PlaceFieldArea(area->node());
+    return {host::Weak<host::UIRect>(area)};
+}
+
+}  // namespace app

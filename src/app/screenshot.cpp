@@ -1,0 +1,69 @@
+#include "app/screenshot.hpp"
+
+#include "host/app_events.hpp"
+#include "host/audio.hpp"
+#include "host/input.hpp"
+#include "host/scene.hpp"
+#include "host/sdl/scene_renderer.hpp"
+#include "host/sdl/sdl_runtime.hpp"
+#include "host/sdl/surface_canvas.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "match3 screenshot: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunScreenshot(const Options& options, const SceneBuilder& build) {
+    std::string error;
+    auto runtime = host::sdl::SdlRuntime::Start(true, error);
+    if (!runtime) return Fail(error);
+    auto canvas = host::sdl::SurfaceCanvas::Create(options.width, options.height, error);
+    if (!canvas) return Fail(error);
+
+    const std::filesystem::path content = FindContentFolder(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec))
+        return Fail("content folder " + content.string() + " does not exist");
+    std::filesystem::path data;
+    if (!options.dataDir.empty()) {
+        data = options.dataDir;
+        std::filesystem::create_directories(data, ec);
+        if (ec) return Fail("cannot create the data folder " + data.string() + ": " + ec.message());
+    }
+
+    host::Input& input = host::Input::Get();
+    input.Reset();
+    input.screenWidth = options.width;
+    input.screenHeight = options.height;
+    host::SilentAudio audio;
+    bool saved = false;
+    {
+        host::Scene scene(options.seed);
+        if (!build(scene, SceneServices{audio, content, data}, error)) return Fail(error);
+        for (int frame = 0; frame < options.frames; ++frame) {
+            scene.Step(1.0f / 60.0f);
+            input.EndFrame();
+        }
+        host::sdl::SceneRenderer renderer(canvas->renderer(), content / "sprites",
+                                          host::sdl::FindFonts(content));
+        renderer.Draw(scene, options.width, options.height, true);
+        saved = canvas->SavePng(options.out, error);
+        host::AppEvents::Get().NotifyQuit();
+    }
+    host::AppEvents::Get().Reset();
+    if (!saved) return Fail(error);
+    std::printf("wrote %s (%dx%d, frame %d)\n", options.out.c_str(), options.width, options.height,
+                options.frames);
+    return 0;
+}
+
+}  // namespace app

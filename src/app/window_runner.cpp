@@ -1,0 +1,156 @@
+#include "app/window_runner.hpp"
+
+#include "app/content_dir.hpp"
+#include "host/app_events.hpp"
+#include "host/input.hpp"
+#include "host/log.hpp"
+#include "host/scene.hpp"
+#include "host/sdl/event_pump.hpp"
+#include "host/sdl/platform_folders.hpp"
+#include "host/sdl/scene_renderer.hpp"
+#include "host/sdl/sdl_audio.hpp"
+#include "host/sdl/sdl_runtime.hpp"
+#include "host/sdl/window.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+constexpr double kActiveFrameSeconds = 1.0 / 60.0;
+// Nothing moved last frame: wake at this pace for timers, or at once for input.
+constexpr double kIdleFrameSeconds = 1.0 / 20.0;
+constexpr double kHiddenWaitSeconds = 0.25;
+
+void NoDisplay(const std::string& problem) {
+    std::fprintf(stderr,
+                 "match3: %s; without a display use 'match3 play --headless --level N' or "
+                 "'match3 screenshot --out FILE.png'\n",
+                 problem.c_str());
+}
+
+bool IsDirectory(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::filesystem::path DataFolder(const Options& options, std::string& error) {
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) error = "cannot create the data folder " + options.dataDir + ": " + ec.message();
+        return options.dataDir;
+    }
+    return host::sdl::PreferenceFolder("Zarvo", "Match3", error);
+}
+
+// One frame's work, separated from the waiting so the loop reads as its steps.
+class FrameLoop {
+  public:
+    FrameLoop(host::sdl::Window& window, host::Scene& scene, host::sdl::SceneRenderer& renderer)
+        : window_(window), scene_(scene), renderer_(renderer), pump_(&window) {}
+
+    void Run() {
+        host::Input& input = host::Input::Get();
+        double last = host::sdl::MonotonicSeconds();
+        bool active = true;
+        bool forceDraw = true;
+        while (true) {
+            const double frameStart = host::sdl::MonotonicSeconds();
+            const double wait = pump_.hidden() ? kHiddenWaitSeconds
+                                : active       ? 0.0
+                                               : kIdleFrameSeconds;
+            const host::sdl::PumpResult events = pump_.Pump(input, wait);
+            if (events.quit) break;
+            if (events.deviceReset) renderer_.Reset();
+            forceDraw = forceDraw || events.redraw;
+            if (pump_.hidden()) {
+                // Nothing shows: no steps, no draws; the first frame back is capped anyway.
+                last = host::sdl::MonotonicSeconds();
+                continue;
+            }
+            const double now = host::sdl::MonotonicSeconds();
+            const float delta = static_cast<float>(
+                std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameSeconds)));
+            last = now;
+            scene_.Step(delta);
+            int width = 0, height = 0;
+            window_.OutputSize(width, height);
+            const bool drew = renderer_.Draw(scene_, width, height, forceDraw);
+            if (drew) window_.Present();
+            forceDraw = false;
+            input.EndFrame();
+            active = drew || events.inputChanged;
+            if (active) Pace(frameStart);
+        }
+    }
+
+  private:
+    // Keeps a busy game at about 60 frames a second without spinning.
+    static void Pace(double frameStart) {
+        const double spent = host::sdl::MonotonicSeconds() - frameStart;
+        if (spent < kActiveFrameSeconds) host::sdl::SleepSeconds(kActiveFrameSeconds - spent);
+    }
+
+    host::sdl::Window& window_;
+    host::Scene& scene_;
+    host::sdl::SceneRenderer& renderer_;
+    host::sdl::EventPump pump_;
+};
+
+}  // namespace
+
+std::filesystem::path FindContentFolder(const Options& options) {
+    return ResolveContentDir(options.content);
+}
+
+int RunWindow(const Options& options, const SceneBuilder& build) {
+    std::string error;
+    auto runtime = host::sdl::SdlRuntime::Start(false, error);
+    if (!runtime) {
+        NoDisplay(error);
+        return 1;
+    }
+    auto window = host::sdl::Window::Open(host::sdl::WindowOptions{}, error);
+    if (!window) {
+        NoDisplay(error);
+        return 1;
+    }
+    const std::filesystem::path content = FindContentFolder(options);
+    if (!IsDirectory(content)) {
+        std::fprintf(stderr, "match3: content folder %s does not exist\n",
+                     content.string().c_str());
+        return 1;
+    }
+    const std::filesystem::path data = DataFolder(options, error);
+    if (data.empty() || !error.empty()) {
+        std::fprintf(stderr, "match3: %s\n", error.c_str());
+        return 1;
+    }
+
+    host::sdl::SdlAudio audio;
+    host::Input& input = host::Input::Get();
+    input.Reset();
+    input.mobilePlatform = host::sdl::SdlRuntime::IsMobilePlatform();
+    window->OutputSize(input.screenWidth, input.screenHeight);
+
+    {
+        host::Scene scene(options.seed);
+        if (!build(scene, SceneServices{audio, content, data}, error)) {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
+            return 1;
+        }
+        host::sdl::SceneRenderer renderer(window->renderer(), content / "sprites",
+                                          host::sdl::FindFonts(content));
+        FrameLoop(*window, scene, renderer).Run();
+        host::AppEvents::Get().NotifyQuit();
+    }
+    host::AppEvents::Get().Reset();
+    return 0;
+}
+
+}  // namespace app

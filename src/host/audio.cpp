@@ -1,0 +1,81 @@
+#include "host/audio.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace host {
+
+namespace {
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+bool KnownExtension(std::string_view extension) {
+    return extension == ".wav" || extension == ".ogg" || extension == "wav" || extension == "ogg";
+}
+}  // namespace
+
+float PcmClip::duration() const {
+    if (sampleRate <= 0 || channels <= 0) return 0.0f;
+    return static_cast<float>(samples.size() / static_cast<std::size_t>(channels)) /
+           static_cast<float>(sampleRate);
+}
+
+AudioClip SilentAudio::AddClip(std::string name, PcmClip) {
+    return AudioClip{++lastId_, std::move(name)};
+}
+
+AudioClip SilentAudio::LoadClip(std::string name, std::string_view, std::string_view extension) {
+    if (!KnownExtension(extension)) return {};
+    return AudioClip{++lastId_, std::move(name)};
+}
+
+AudioClip RecordingAudio::AddClip(std::string name, PcmClip pcm) {
+    AudioClip clip{++lastId_, std::move(name)};
+    pcm_[clip.id] = std::move(pcm);
+    registered_.push_back({clip, false, {}});
+    return clip;
+}
+
+AudioClip RecordingAudio::LoadClip(std::string name, std::string_view bytes,
+                                   std::string_view extension) {
+    if (!KnownExtension(extension)) return {};
+    AudioClip clip{++lastId_, std::move(name)};
+    registered_.push_back({clip, true, std::string(bytes)});
+    return clip;
+}
+
+void RecordingAudio::PlayEffect(const AudioClip& clip, float volume) {
+    if (!clip) return;
+    effects.push_back({clip.name, Clamp01(volume)});
+}
+
+void RecordingAudio::PlayMusic(const AudioClip& clip) {
+    if (!clip) {
+        StopMusic();
+        return;
+    }
+    musicClip = clip.name;
+    musicPlaying = true;
+    ++musicStarts;
+}
+
+void RecordingAudio::SetMusicVolume(float volume) {
+    musicVolume = Clamp01(volume);
+}
+
+void RecordingAudio::StopMusic() {
+    musicClip.clear();
+    musicPlaying = false;
+}
+
+int RecordingAudio::CountEffect(std::string_view name) const {
+    return static_cast<int>(std::count_if(effects.begin(), effects.end(),
+                                          [&](const Played& p) { return p.clip == name; }));
+}
+
+const PcmClip* RecordingAudio::Pcm(int id) const {
+    auto it = pcm_.find(id);
+    return it == pcm_.end() ? nullptr : &it->second;
+}
+
+}  // namespace host

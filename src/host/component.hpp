@@ -1,0 +1,66 @@
+#pragma once
+
+#include "host/routine.hpp"
+#include "host/weak.hpp"
+
+#include <cstddef>
+
+namespace host {
+
+class Node;
+class Scene;
+
+/// Behaviour attached to a node. The scene calls the lifecycle in this order: `Awake` once,
+/// when the node is first active; `OnEnable` each time the component becomes active and
+/// enabled; `Start` once, before its first `Update`; `Update` once per frame while active and
+/// enabled; `OnDisable` when it stops being so; `OnDestroy` once, before it is freed.
+class Component : public Tracked {
+  public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Node& node() const { return *node_; }
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    /// Enabled, on a node that is active together with all its ancestors, and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return tornDown_ || destroyQueued_; }
+
+    /// Runs `routine` at once up to its first wait, then once per frame. It belongs to this
+    /// component: it ends with `StopAllRoutines` or when the component is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    /// Removes this component at the end of the frame.
+    void Destroy();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+  private:
+    friend class Node;
+    friend class Scene;
+
+    void RefreshActivation();
+    void Teardown();
+
+    Node* node_ = nullptr;
+    std::size_t registryIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool activeAndEnabled_ = false;  ///< last state reported through OnEnable/OnDisable
+    bool destroyQueued_ = false;
+    bool tornDown_ = false;
+    bool startedRoutines_ = false;  ///< lets the many components without Routines skip the scan
+};
+
+}  // namespace host

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "host/node.hpp"
+#include "host/random.hpp"
+#include "host/scheduler.hpp"
+#include "host/time.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+/// The world of one run: the node tree, the frame loop, the clocks, the Routines and the
+/// random source. One scene is current at a time; game code reaches it through
+/// `Scene::Current()` and the static helpers (`Time`, `Random`).
+class Scene {
+  public:
+    explicit Scene(std::uint64_t seed = 0);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene being run, or nullptr.
+    static Scene* Current() { return current_; }
+
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+
+    /// First active node with this name anywhere in the scene (depth first, roots in order).
+    Node* Find(std::string_view name) const;
+
+    /// Every live component of kind T, in creation order; by default only active ones.
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (!c || c->destroyed()) continue;
+            if (!includeInactive && !c->node().activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!c || c->destroyed()) continue;
+            if (!includeInactive && !c->node().activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+
+    /// One frame: advance the clocks by `realDelta` seconds (game time by `realDelta` times
+    /// the time scale), start and update components, resume Routines, then free what was
+    /// destroyed during the frame.
+    void Step(float realDelta);
+
+    /// Steps `frames` frames of `delta` seconds each.
+    void Run(int frames, float delta = 1.0f / 60.0f);
+
+    FrameTime& time() { return time_; }
+    const FrameTime& time() const { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    std::size_t componentCount() const;
+
+  private:
+    friend class Node;
+    friend class Component;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueDestroy(Node* node);
+    void QueueDestroy(Component* component);
+    void FlushDestroyed();
+    std::unique_ptr<Node> DetachRoot(Node* node);
+
+    static Scene* current_;
+
+    FrameTime time_;
+    Random random_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Component*> components_;  ///< creation order; nullptr where one was removed
+    std::size_t removedComponents_ = 0;
+    std::vector<Weak<Node>> destroyNodes_;
+    std::vector<Weak<Component>> destroyComponents_;
+    bool tearingDown_ = false;
+};
+
+/// Draws from the current scene's generator (see host::Random).
+class RandomSource {
+  public:
+    static std::int32_t Range(std::int32_t lo, std::int32_t hi);
+    static float Range(float lo, float hi);
+    static float Value();
+};
+
+}  // namespace host

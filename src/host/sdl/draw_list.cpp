@@ -1,0 +1,260 @@
+#include "host/sdl/draw_list.hpp"
+
+#include "host/node.hpp"
+#include "host/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace host::sdl {
+
+namespace {
+
+// A drawable before a camera projects it: world values and its place in the stack.
+struct Drawable {
+    DrawCommand::Kind kind = DrawCommand::Kind::Sprite;
+    const Component* source = nullptr;
+    const ParticleSystem::Particle* particle = nullptr;
+    int layer = 0;
+    int order = 0;
+    float z = 0.0f;
+    std::size_t sequence = 0;
+    Vector3 position;
+    float rotation = 0.0f;  ///< degrees counter-clockwise
+    Vector3 scale;
+    Color color;
+};
+
+struct View {
+    float centerX = 0.0f;
+    float centerY = 0.0f;
+    float pixelsPerUnit = 1.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+
+    Vector2 ToScreen(float wx, float wy) const {
+        return {(wx - centerX) * pixelsPerUnit + halfWidth,
+                halfHeight - (wy - centerY) * pixelsPerUnit};
+    }
+    // Whether a box of half-extent `radius` pixels around screen point p touches the output.
+    bool Sees(Vector2 p, float radius) const {
+        return p.x + radius >= 0.0f && p.y + radius >= 0.0f && p.x - radius <= 2.0f * halfWidth &&
+               p.y - radius <= 2.0f * halfHeight;
+    }
+};
+
+const std::string kParticleSprite = kDefaultParticleSprite;
+
+Sorting SortingOf(const Component* c) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) return s->sorting;
+    if (auto* t = dynamic_cast<const TextRenderer*>(c)) return t->sorting;
+    if (auto* l = dynamic_cast<const LineRenderer*>(c)) return l->sorting;
+    if (auto* p = dynamic_cast<const ParticleSystem*>(c)) return p->sorting;
+    return {};
+}
+
+void Gather(const Scene& scene, std::vector<Drawable>& out) {
+    std::size_t sequence = 0;
+    for (const Component* c : scene.FindAll<Component>()) {
+        ++sequence;
+        if (!c->enabled()) continue;
+        DrawCommand::Kind kind;
+        Color color;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+            if (s->sprite.empty()) continue;
+            kind = DrawCommand::Kind::Sprite;
+            color = s->color;
+        } else if (auto* t = dynamic_cast<const TextRenderer*>(c)) {
+            if (t->text.empty()) continue;
+            kind = DrawCommand::Kind::Text;
+            color = t->color;
+        } else if (auto* l = dynamic_cast<const LineRenderer*>(c)) {
+            if (l->points.size() < 2) continue;
+            kind = DrawCommand::Kind::Line;
+            color = l->color;
+        } else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
+            if (p->particles().empty()) continue;
+            kind = DrawCommand::Kind::Sprite;
+            color = p->color;
+        } else {
+            continue;
+        }
+        const Node& node = c->node();
+        color = node.worldTint() * color;
+        if (color.a <= 0.0f) continue;
+        const Sorting sorting = SortingOf(c);
+        Drawable d;
+        d.kind = kind;
+        d.source = c;
+        d.layer = SortingLayerIndex(sorting.layer);
+        d.order = sorting.order;
+        d.sequence = sequence;
+        d.position = node.position();
+        d.z = d.position.z;
+        d.rotation = node.rotation();
+        d.scale = node.lossyScale();
+        d.color = color;
+        if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
+            // Particles live in world space; each fades out over its life.
+            for (const auto& particle : p->particles()) {
+                Drawable pd = d;
+                pd.particle = &particle;
+                pd.position = particle.position;
+                pd.rotation = particle.rotation;
+                const float life =
+                    particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+                pd.color.a *= std::clamp(1.0f - life, 0.0f, 1.0f);
+                if (pd.color.a > 0.0f) out.push_back(pd);
+            }
+        } else {
+            out.push_back(d);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.sequence < b.sequence;
+    });
+}
+
+bool Project(const Drawable& d, const View& view, DrawList& list, DrawCommand& cmd) {
+    cmd = DrawCommand{};
+    cmd.kind = d.kind;
+    cmd.color = d.color;
+    const Vector2 at = view.ToScreen(d.position.x, d.position.y);
+    cmd.x = at.x;
+    cmd.y = at.y;
+    cmd.angle = -d.rotation;
+    const float ppu = view.pixelsPerUnit;
+    if (d.particle) {
+        auto* system = static_cast<const ParticleSystem*>(d.source);
+        cmd.name = system->sprite.empty() ? &kParticleSprite : &system->sprite;
+        cmd.width = cmd.height = d.particle->size * ppu;
+        return cmd.width >= 0.5f && view.Sees(at, cmd.width);
+    }
+    switch (d.kind) {
+        case DrawCommand::Kind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(d.source);
+            cmd.name = &s->sprite;
+            cmd.width = std::abs(s->size.x * d.scale.x) * ppu;
+            cmd.height = std::abs(s->size.y * d.scale.y) * ppu;
+            cmd.flipX = (d.scale.x < 0.0f) != s->flipX;
+            cmd.flipY = d.scale.y < 0.0f;
+            if (cmd.width < 0.5f || cmd.height < 0.5f) return false;
+            return view.Sees(at, 0.75f * std::max(cmd.width, cmd.height));
+        }
+        case DrawCommand::Kind::Text: {
+            auto* t = static_cast<const TextRenderer*>(d.source);
+            cmd.name = &t->text;
+            cmd.height = std::abs(t->height * d.scale.y) * ppu;
+            cmd.bold = t->bold;
+            cmd.align = t->align;
+            // Width is unknown until the text is laid out; only cull what is far outside.
+            return cmd.height >= 1.0f && at.y + 64.0f * cmd.height >= 0.0f &&
+                   at.y - 64.0f * cmd.height <= 2.0f * view.halfHeight;
+        }
+        case DrawCommand::Kind::Line: {
+            auto* l = static_cast<const LineRenderer*>(d.source);
+            cmd.width = l->width * ppu;
+            cmd.firstPoint = static_cast<std::uint32_t>(list.points.size());
+            for (const Vector3& p : l->points)
+                list.points.push_back(view.ToScreen(p.x, p.y));
+            cmd.pointCount = static_cast<std::uint32_t>(l->points.size());
+            return cmd.width >= 0.25f;
+        }
+        case DrawCommand::Kind::Fill:
+        case DrawCommand::Kind::Rect:
+            break;
+    }
+    return false;
+}
+
+// FNV-1a over the bytes that decide what a command looks like.
+struct Hasher {
+    std::uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value ^= bytes[i];
+            value *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+void HashCommand(Hasher& h, const DrawCommand& c, const DrawList& list) {
+    h.Value(c.kind);
+    if (c.name) h.Bytes(c.name->data(), c.name->size());
+    const float numbers[] = {c.x,       c.y,       c.width,   c.height, c.angle,
+                             c.color.r, c.color.g, c.color.b, c.color.a};
+    h.Bytes(numbers, sizeof numbers);
+    const float box[] = {c.boxWidth, c.boxHeight, c.wrapWidth};
+    h.Bytes(box, sizeof box);
+    const unsigned char flags[] = {c.flipX,          c.flipY,
+                                   c.bold,           static_cast<unsigned char>(c.align),
+                                   c.preserveAspect, static_cast<unsigned char>(c.valign)};
+    h.Bytes(flags, sizeof flags);
+    for (std::uint32_t i = 0; i < c.pointCount; ++i)
+        h.Value(list.points[c.firstPoint + i]);
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    commands.clear();
+    points.clear();
+    signature = 0;
+}
+
+void CollectDrawList(const Scene& scene, int width, int height, DrawList& out) {
+    out.Clear();
+    out.width = width;
+    out.height = height;
+    if (width <= 0 || height <= 0) return;
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : scene.FindAll<Camera>()) {
+        if (camera->enabled() && camera->orthographicSize > 0.0f) cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    std::vector<Drawable> drawables;
+    if (!cameras.empty()) Gather(scene, drawables);
+
+    for (const Camera* camera : cameras) {
+        if (camera->background.a > 0.0f) {
+            DrawCommand fill;
+            fill.kind = DrawCommand::Kind::Fill;
+            fill.color = camera->background;
+            out.commands.push_back(fill);
+        }
+        const Vector3 c = camera->node().position();
+        View view;
+        view.centerX = c.x;
+        view.centerY = c.y;
+        view.pixelsPerUnit = static_cast<float>(height) / (2.0f * camera->orthographicSize);
+        view.halfWidth = static_cast<float>(width) * 0.5f;
+        view.halfHeight = static_cast<float>(height) * 0.5f;
+        DrawCommand cmd;
+        for (const Drawable& d : drawables) {
+            if (Project(d, view, out, cmd)) out.commands.push_back(cmd);
+        }
+    }
+
+    CollectInterface(scene, out);
+
+    Hasher h;
+    h.Value(width);
+    h.Value(height);
+    for (const DrawCommand& cmd : out.commands)
+        HashCommand(h, cmd, out);
+    out.signature = h.value;
+}
+
+}  // namespace host::sdl

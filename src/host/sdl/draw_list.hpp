@@ -1,0 +1,73 @@
+#pragma once
+
+#include "host/math.hpp"
+#include "host/render.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+class Scene;
+}
+
+namespace host::sdl {
+
+/// One thing to draw, in output pixels with the origin at the top-left and y down.
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Fill, Sprite, Text, Line, Rect };
+    enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
+
+    Kind kind = Kind::Sprite;
+    /// Sprite name or text; points into the scene, valid until the scene steps again.
+    const std::string* name = nullptr;
+    float x = 0.0f;  ///< sprite: centre; text: anchor (the `align` edge, vertical centre)
+    float y = 0.0f;
+    float width = 0.0f;   ///< sprite: pixels; line: stroke width in pixels
+    float height = 0.0f;  ///< sprite: pixels; text: pixels per line
+    float angle = 0.0f;   ///< degrees clockwise on screen
+    bool flipX = false;
+    bool flipY = false;
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    Color color;                   ///< tint and opacity, node tint already applied
+    std::uint32_t firstPoint = 0;  ///< line: range in DrawList::points
+    std::uint32_t pointCount = 0;
+    // Interface only. A sprite kept at its own shape inside width x height:
+    bool preserveAspect = false;
+    // Text laid out in a box of boxWidth x boxHeight pixels centred on (x, y), the lines
+    // broken to fit wrapWidth pixels when that is not 0:
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    float wrapWidth = 0.0f;
+    VerticalAlign valign = VerticalAlign::Middle;
+};
+
+/// Everything one frame shows, in drawing order, and a fingerprint of it: two frames with
+/// the same signature look the same, so the second need not be drawn.
+struct DrawList {
+    int width = 0;
+    int height = 0;
+    std::vector<DrawCommand> commands;
+    std::vector<Vector2> points;
+    std::uint64_t signature = 0;
+
+    void Clear();
+};
+
+/// Fills `out` from the scene for a `width` x `height` pixel output: every active, enabled
+/// camera in increasing depth (creation order among equals) clears to its background when
+/// that is not transparent and shows the sprites, texts, lines and particles in its view,
+/// stacked by sorting layer, then order, then farther z first, then creation order.
+/// Node tints multiply into the colours; fully transparent things are left out. Then the
+/// screen-space interface on top: each active canvas (by sorting order, then creation) with
+/// its widgets in its draw order, and an open dropdown's list above everything.
+void CollectDrawList(const Scene& scene, int width, int height, DrawList& out);
+
+/// Appends the interface part of the frame (see CollectDrawList).
+void CollectInterface(const Scene& scene, DrawList& out);
+
+/// The sprite particles are drawn with when their system names none.
+inline constexpr const char* kDefaultParticleSprite = "particle_dot";
+
+}  // namespace host::sdl

@@ -1,0 +1,245 @@
+#include "host/sdl/scene_renderer.hpp"
+
+#include "host/sdl/sprite_cache.hpp"
+#include "host/sdl/text_cache.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace host::sdl {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+void Modulate(SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+}
+
+// Opaque sprites are copied without blending; faded or turned (the corners of a turned
+// picture are see-through) they must blend after all.
+void ModulateSprite(SDL_Texture* texture, Color c, bool turned, bool& restoreCopy) {
+    Modulate(texture, c);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    restoreCopy = mode == SDL_BLENDMODE_NONE && (Byte(c.a) < 255 || turned);
+    if (restoreCopy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_RendererFlip Flip(const DrawCommand& c) {
+    int flip = SDL_FLIP_NONE;
+    if (c.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (c.flipY) flip |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(flip);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder,
+                             const FontFiles& fonts)
+    : renderer_(renderer), spritesFolder_(spritesFolder), fonts_(fonts) {
+    Reset();
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Reset() {
+    sprites_.reset();
+    texts_.reset();
+    sprites_ = std::make_unique<SpriteCache>(renderer_, spritesFolder_);
+    texts_ = std::make_unique<TextCache>(renderer_, fonts_);
+    drawnOnce_ = false;
+}
+
+bool SceneRenderer::Draw(const Scene& scene, int width, int height, bool force) {
+    CollectDrawList(scene, width, height, list_);
+    if (!force && drawnOnce_ && list_.signature == drawnSignature_) return false;
+    Render(list_);
+    drawnSignature_ = list_.signature;
+    drawnOnce_ = true;
+    return true;
+}
+
+void SceneRenderer::Render(const DrawList& list) {
+    sprites_->NextFrame();
+    texts_->NextFrame();
+    const SDL_Color clear = ToSdl(clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Fill: {
+                // An opaque fill replaces what is there: no need to blend every pixel.
+                const SDL_Color f = ToSdl(c.color);
+                SDL_SetRenderDrawBlendMode(renderer_,
+                                           f.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
+                SDL_RenderFillRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                break;
+            }
+            case DrawCommand::Kind::Sprite:
+                DrawSprite(c);
+                break;
+            case DrawCommand::Kind::Text:
+                DrawText(c);
+                break;
+            case DrawCommand::Kind::Line:
+                DrawLine(c, list);
+                break;
+            case DrawCommand::Kind::Rect: {
+                const SDL_Color f = ToSdl(c.color);
+                SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
+                const SDL_FRect r{std::floor(c.x - c.width * 0.5f + 0.5f),
+                                  std::floor(c.y - c.height * 0.5f + 0.5f), std::round(c.width),
+                                  std::round(c.height)};
+                SDL_RenderFillRectF(renderer_, &r);
+                break;
+            }
+        }
+    }
+}
+
+void SceneRenderer::DrawSprite(const DrawCommand& c) {
+    // Quarter turns come ready turned from the cache; other angles are turned while drawing.
+    const float turns = c.angle / 90.0f;
+    const bool quarter = std::abs(turns - std::round(turns)) < 1e-4f;
+    const int quarters = quarter ? static_cast<int>(std::lround(turns)) : 0;
+    float width = c.width, height = c.height;
+    float nativeW = 0.0f, nativeH = 0.0f;
+    if (c.preserveAspect && sprites_->NativeSize(*c.name, nativeW, nativeH)) {
+        const float fit = std::min(width / nativeW, height / nativeH);
+        width = nativeW * fit;
+        height = nativeH * fit;
+    }
+    SDL_Texture* texture = sprites_->Get(*c.name, width, height, quarters);
+    if (!texture) return;
+    const bool angled = !quarter;
+    bool restoreCopy = false;
+    ModulateSprite(texture, c.color, angled, restoreCopy);
+    // The texture has exactly the drawn size: placed on whole pixels it is copied, not scaled.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float w = static_cast<float>(tw), h = static_cast<float>(th);
+    const SDL_FRect dst{std::floor(c.x - w * 0.5f + 0.5f), std::floor(c.y - h * 0.5f + 0.5f), w, h};
+    if (!angled && !c.flipX && !c.flipY) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        // Flips are about the sprite's own axes, before it is turned.
+        const bool sideways = quarters % 2 != 0;
+        DrawCommand flip = c;
+        if (sideways) std::swap(flip.flipX, flip.flipY);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angled ? c.angle : 0.0, nullptr,
+                          Flip(flip));
+    }
+    if (restoreCopy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void SceneRenderer::DrawText(const DrawCommand& c) {
+    const TextCache::Rendered* text = texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth);
+    if (!text) return;
+    // Drawn at the face's own size, a step from the asked height at most: copied, not scaled.
+    const float w = static_cast<float>(text->width);
+    const float h = static_cast<float>(text->height);
+    // World text hangs from its anchor; interface text is aligned inside its box.
+    float anchorX = c.x, centreY = c.y;
+    if (c.boxWidth > 0.0f) {
+        if (c.align == TextAlign::Left) anchorX = c.x - c.boxWidth * 0.5f;
+        if (c.align == TextAlign::Right) anchorX = c.x + c.boxWidth * 0.5f;
+        if (c.valign == DrawCommand::VerticalAlign::Top)
+            centreY = c.y - c.boxHeight * 0.5f + h * 0.5f;
+        if (c.valign == DrawCommand::VerticalAlign::Bottom)
+            centreY = c.y + c.boxHeight * 0.5f - h * 0.5f;
+    }
+    const float left = c.align == TextAlign::Left    ? anchorX
+                       : c.align == TextAlign::Right ? anchorX - w
+                                                     : anchorX - w * 0.5f;
+    const SDL_FRect dst{std::floor(left + 0.5f), std::floor(centreY - h * 0.5f + 0.5f), w, h};
+    // A soft drop shadow keeps light text readable over light chips.
+    const float offset = std::max(1.0f, std::round(c.height * 0.045f));
+    const SDL_FRect shadow{dst.x + std::round(offset * 0.5f), dst.y + offset, w, h};
+    const SDL_FPoint pivot{anchorX - dst.x, h * 0.5f};
+    const Color shade{0.0f, 0.0f, 0.08f, c.color.a * 0.45f};
+    auto copy = [&](const SDL_FRect& rect, Color color) {
+        Modulate(text->texture, color);
+        if (c.angle == 0.0f) {
+            SDL_RenderCopyF(renderer_, text->texture, nullptr, &rect);
+        } else {
+            SDL_RenderCopyExF(renderer_, text->texture, nullptr, &rect, c.angle, &pivot,
+                              SDL_FLIP_NONE);
+        }
+    };
+    // Dark text (on a light button) goes without.
+    if (c.color.r * 0.3f + c.color.g * 0.59f + c.color.b * 0.11f > 0.5f) copy(shadow, shade);
+    copy(dst, c.color);
+}
+
+void SceneRenderer::DrawLine(const DrawCommand& c, const DrawList& list) {
+    // A wide faint halo, the coloured bolt, and a hot white core.
+    DrawStrip(list, c, c.width * 3.2f, {c.color.r, c.color.g, c.color.b, c.color.a * 0.45f}, true);
+    DrawStrip(list, c, c.width, c.color, false);
+    DrawStrip(list, c, c.width * 0.35f, {1.0f, 1.0f, 1.0f, c.color.a * 0.9f}, false);
+}
+
+void SceneRenderer::DrawStrip(const DrawList& list, const DrawCommand& c, float width, Color color,
+                              bool additive) {
+    if (c.pointCount < 2) return;
+    SDL_Texture* texture = lineSprite.empty() ? nullptr : sprites_->Get(lineSprite, 32.0f, width);
+    const Vector2* p = &list.points[c.firstPoint];
+    const std::size_t n = c.pointCount;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(n * 2);
+    const SDL_Color tint = ToSdl(color);
+    const float half = width * 0.5f;
+    auto normal = [&](std::size_t a, std::size_t b) {
+        Vector2 d = p[b] - p[a];
+        const float len = d.magnitude();
+        return len > 1e-4f ? Vector2{-d.y / len, d.x / len} : Vector2{0.0f, 0.0f};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        // Mitred joints so that a jagged bolt has no notches; very sharp turns are capped.
+        Vector2 before = i > 0 ? normal(i - 1, i) : normal(i, i + 1);
+        Vector2 after = i + 1 < n ? normal(i, i + 1) : before;
+        Vector2 m = before + after;
+        const float len = m.magnitude();
+        m = len > 1e-4f ? m / len : before;
+        const float cosine = m.x * before.x + m.y * before.y;
+        const float extent = half / std::max(cosine, 0.5f);
+        const Vector2 a = p[i] + m * extent;
+        const Vector2 b = p[i] - m * extent;
+        const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+        vertices.push_back({{a.x, a.y}, tint, {u, 0.0f}});
+        vertices.push_back({{b.x, b.y}, tint, {u, 1.0f}});
+    }
+    std::vector<int> indices;
+    indices.reserve((n - 1) * 6);
+    for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
+        const int k = i * 2;
+        indices.insert(indices.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    } else {
+        // Without the glow picture the halo would be a hard slab; keep only the bolt.
+        if (additive) return;
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/math.hpp"
+#include "host/sdl/draw_list.hpp"
+#include "host/sdl/text_cache.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace host {
+class Scene;
+}
+
+namespace host::sdl {
+
+class SpriteCache;
+class TextCache;
+
+/// Draws a scene through SDL: the draw list of CollectDrawList, with sprites rasterised from
+/// `spritesFolder` and texts set in `fonts`.
+class SceneRenderer {
+  public:
+    SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder,
+                  const FontFiles& fonts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    SpriteCache& sprites() { return *sprites_; }
+    TextCache& texts() { return *texts_; }
+    /// Drops every texture (the renderer lost them) and draws the next frame in full.
+    void Reset();
+
+    /// Collects the scene's frame for a `width` x `height` output and draws it unless it looks
+    /// exactly like the last frame drawn (`force`: draw anyway, e.g. after the window was
+    /// exposed). True when it drew, so the caller presents.
+    bool Draw(const Scene& scene, int width, int height, bool force = false);
+
+    /// Clears the output and draws `list`.
+    void Render(const DrawList& list);
+
+    const DrawList& lastList() const { return list_; }
+
+    /// What shows where no camera clears and nothing is drawn.
+    Color clearColor{0.08f, 0.10f, 0.18f, 1.0f};
+    /// Sprite stretched across lightning lines: bright in the middle, fading to its edges.
+    /// Without it lines are drawn as flat strips.
+    std::string lineSprite = "lightning_glow";
+
+  private:
+    void DrawSprite(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+    void DrawLine(const DrawCommand& c, const DrawList& list);
+    void DrawStrip(const DrawList& list, const DrawCommand& c, float width, Color color,
+                   bool additive);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path spritesFolder_;
+    FontFiles fonts_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextCache> texts_;
+    DrawList list_;
+    std::uint64_t drawnSignature_ = 0;
+    bool drawnOnce_ = false;
+};
+
+}  // namespace host::sdl

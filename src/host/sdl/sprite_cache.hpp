@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace host::sdl {
+
+/// The game's pictures as textures. An SVG sprite is rasterised once per size bucket (a
+/// geometric series of sizes, so an animation that scales a chip by a few percent rasterises
+/// nothing new), and from that picture a texture of exactly the drawn pixel size is made by a
+/// cheap resample: drawing then needs no scaling, which SDL's software renderer does slowly.
+/// A PNG of the same name serves where no SVG exists. Least recently used pictures go once
+/// the cache passes its memory budget.
+class SpriteCache {
+  public:
+    /// `folder` holds `<name>.svg` files (content/sprites/).
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path folder,
+                std::size_t budgetBytes = 96u << 20);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// The sprite `name` as a texture of `TexturePixels(width)` x `TexturePixels(height)`
+    /// pixels, to be drawn at exactly that size; turned by `quarterTurns` quarter turns
+    /// clockwise (width and height then swap places on the screen), as the software renderer
+    /// turns pictures slowly. nullptr for a name with no readable picture (warned once per
+    /// name).
+    SDL_Texture* Get(const std::string& name, float width, float height, int quarterTurns = 0);
+
+    /// The whole pixels a drawing `pixels` long gets (at least 1, at most 4096).
+    static int TexturePixels(float pixels);
+
+    /// The sprite's own size in SVG user units (or PNG pixels); false when it has none.
+    bool NativeSize(const std::string& name, float& width, float& height);
+
+    /// The long side, in pixels, that a drawing `pixels` long is rasterised at: the next of a
+    /// geometric series (four steps per doubling, about 19 % apart), from 4 to 4096.
+    static int SizeBucket(float pixels);
+
+    /// Marks the start of a frame; what the current frame used is never evicted.
+    void NextFrame() { ++frame_; }
+    std::size_t textureCount() const { return textures_.size(); }
+    /// SVG rasterisations held (one per name and size bucket).
+    std::size_t rasterCount() const { return rasters_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    struct Source {
+        bool loaded = false;
+        bool ok = false;
+        bool svg = true;
+        std::string data;  ///< file bytes
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    using RasterKey = std::pair<std::string, int>;
+    using TextureKey = std::pair<std::string, std::array<int, 3>>;  ///< width, height, turns
+
+    Source& Load(const std::string& name);
+    SDL_Surface* RasterFor(const std::string& name, Source& source, int width, int height);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path folder_;
+    std::size_t budget_;
+    std::unordered_map<std::string, Source> sources_;
+    std::map<RasterKey, Raster> rasters_;
+    std::map<TextureKey, Entry> textures_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 1;
+};
+
+/// True for a sprite name that stays inside the sprite folder: letters, digits, '_', '-'
+/// and '.' (not leading), no separators.
+bool IsPlainSpriteName(const std::string& name);
+
+}  // namespace host::sdl

@@ -1,0 +1,137 @@
+#include "host/sdl/text_cache.hpp"
+
+#include "host/log.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace host::sdl {
+
+namespace {
+
+std::filesystem::path FirstExisting(std::initializer_list<std::filesystem::path> candidates) {
+    std::error_code ec;
+    for (const auto& path : candidates) {
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+// Point sizes in steps of about 6 %: a text that grows in a pop animation reuses a few
+// textures instead of making one per frame.
+int PointStep(float points) {
+    if (points <= 16.0f) return std::max(4, static_cast<int>(std::lround(points)));
+    const double k = std::round(12.0 * std::log2(static_cast<double>(points) / 16.0));
+    return static_cast<int>(std::lround(16.0 * std::exp2(k / 12.0)));
+}
+
+}  // namespace
+
+FontFiles FindFonts(const std::filesystem::path& contentRoot) {
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu";
+    FontFiles files;
+    files.regular =
+        FirstExisting({contentRoot / "fonts" / "DejaVuSans.ttf", system / "DejaVuSans.ttf"});
+    files.bold = FirstExisting(
+        {contentRoot / "fonts" / "DejaVuSans-Bold.ttf", system / "DejaVuSans-Bold.ttf"});
+    if (files.bold.empty()) files.bold = files.regular;
+    if (files.regular.empty()) files.regular = files.bold;
+    return files;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t maxEntries)
+    : renderer_(renderer),
+      files_(std::move(fonts)),
+      maxEntries_(std::max<std::size_t>(8, maxEntries)) {}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_)
+        SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts_)
+        TTF_CloseFont(font);
+}
+
+TTF_Font* TextCache::Font(bool bold, int pointSize) {
+    auto key = std::make_pair(bold, pointSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::filesystem::path& file = bold ? files_.bold : files_.regular;
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), pointSize);
+    if (!font) {
+        if (!warned_[bold]) {
+            warned_[bold] = true;
+            Log::Warning(file.empty()
+                             ? std::string("no DejaVu Sans font found (install "
+                                           "fonts-dejavu-core); texts are not drawn")
+                             : "cannot open font " + file.string() + ": " + TTF_GetError());
+        }
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_[key] = font;
+    return font;
+}
+
+const TextCache::Rendered* TextCache::Get(const std::string& text, float lineHeight, bool bold,
+                                          TextAlign align, float wrapWidth) {
+    if (text.empty() || !(lineHeight >= 1.0f)) return nullptr;
+    float& perPoint = lineSkipPerPoint_[bold];
+    if (perPoint == 0.0f) {
+        TTF_Font* probe = Font(bold, 64);
+        if (!probe) return nullptr;
+        perPoint = static_cast<float>(TTF_FontLineSkip(probe)) / 64.0f;
+    }
+    const int points = PointStep(std::min(lineHeight, 1024.0f) / perPoint);
+    const int wrap = wrapWidth >= 1.0f ? static_cast<int>(std::min(wrapWidth, 16384.0f)) : 0;
+    const bool multiline = wrap > 0 || text.find('\n') != std::string::npos;
+    const int alignKey = multiline ? static_cast<int>(align) : 0;
+    auto key = std::make_tuple(text, bold, points, alignKey, wrap);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUse = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(bold, points);
+    if (!font) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (multiline) {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    Rendered rendered{texture, surface->w, surface->h, static_cast<float>(TTF_FontLineSkip(font)),
+                      frame_};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (entries_.size() >= maxEntries_) Evict();
+    return &(entries_[key] = rendered);
+}
+
+void TextCache::Evict() {
+    // Drop the older half of what was not used this frame.
+    std::vector<std::pair<std::uint64_t, decltype(entries_)::key_type>> order;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.lastUse < frame_) order.emplace_back(entry.lastUse, key);
+    }
+    std::sort(order.begin(), order.end());
+    const std::size_t drop = std::max<std::size_t>(1, order.size() / 2);
+    for (std::size_t i = 0; i < drop && i < order.size(); ++i) {
+        auto it = entries_.find(order[i].second);
+        SDL_DestroyTexture(it->second.texture);
+        entries_.erase(it);
+    }
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/render.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace host::sdl {
+
+/// The two faces the game writes with.
+struct FontFiles {
+    std::filesystem::path regular;
+    std::filesystem::path bold;
+};
+
+/// DejaVu Sans and Sans Bold: `content/fonts/` first (a build may ship its own), then the
+/// system's fonts-dejavu-core folder. Paths that do not exist are left empty.
+FontFiles FindFonts(const std::filesystem::path& contentRoot);
+
+/// Text rendered to textures in white, to be tinted when drawn, cached by text, face, size
+/// step and alignment. Lines break at '\n' only.
+class TextCache {
+  public:
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;  ///< texture pixels
+        int height = 0;
+        float lineHeight = 0.0f;  ///< pixels per line in the texture
+        std::uint64_t lastUse = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t maxEntries = 384);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// `text` with lines about `lineHeight` pixels apart: the face's point size is taken in
+    /// steps of about 6 % (so a growing text reuses a few textures), and the texture is meant
+    /// to be drawn at its own size. nullptr for empty text or when the face cannot be opened
+    /// (warned once).
+    /// `wrapWidth` > 0 also breaks lines at spaces to stay within that many pixels.
+    const Rendered* Get(const std::string& text, float lineHeight, bool bold, TextAlign align,
+                        float wrapWidth = 0.0f);
+
+    void NextFrame() { ++frame_; }
+    std::size_t entryCount() const { return entries_.size(); }
+
+  private:
+    TTF_Font* Font(bool bold, int pointSize);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    std::size_t maxEntries_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    float lineSkipPerPoint_[2] = {0.0f, 0.0f};
+    bool warned_[2] = {false, false};
+    /// text, bold, point size, alignment, wrap width
+    std::map<std::tuple<std::string, bool, int, int, int>, Rendered> entries_;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,159 @@
+#include "services/sound_bank.hpp"
+
+#include "host/log.hpp"
+#include "services/sound_recipes.hpp"
+#include "services/sound_synth.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace Zarvo {
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+/// The stems of the sound files in sounds/, each once, the .wav taken before the .ogg.
+std::vector<std::string> SoundFileStems(const host::Resources& content) {
+    std::set<std::string> stems;
+    for (const char* ext : {".wav", ".ogg"}) {
+        for (const std::string& path : content.ListFiles("sounds", ext)) {
+            const std::size_t slash = path.rfind('/');
+            const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+            stems.insert(file.substr(0, file.size() - 4));
+        }
+    }
+    return {stems.begin(), stems.end()};
+}
+
+/// The clip of sounds/<name>.wav or .ogg, or nothing when neither exists or can be decoded.
+std::optional<host::AudioClip> LoadFile(const host::Resources& content, host::Audio& audio,
+                                        const std::string& name, std::vector<std::string>& faults) {
+    for (const char* ext : {".wav", ".ogg"}) {
+        const std::string path = "sounds/" + name + ext;
+        const std::optional<std::string> bytes = content.LoadText(path);
+        if (!bytes) continue;
+        if (host::AudioClip clip = audio.LoadClip(name, *bytes, ext)) return clip;
+        faults.push_back(path + ": cannot be decoded; the synthesised sound plays instead");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundBank::EffectNames() {
+    static const std::vector<std::string> names{"Buy",
+                                                "UIButton",
+                                                "SwapSuccess",
+                                                "SwapFailed",
+                                                "Shuffle",
+                                                "TargetIsReached",
+                                                "NoMoreMoves",
+                                                "TimeWarrning",
+                                                "YouWin",
+                                                "YouLose",
+                                                "ChipCrush",
+                                                "StoneCrush",
+                                                "SugarCrush",
+                                                "BombCrush",
+                                                "CrossBombCrush",
+                                                "ColorBombCrush",
+                                                "RainbowHeartCrush",
+                                                "LadybirdCreate",
+                                                "LadybirdCrush",
+                                                "BlockHit",
+                                                "BlockCrush",
+                                                "JellyrHit",
+                                                "JellyCrush",
+                                                "WeedCreate",
+                                                "WeedCrush",
+                                                "MagicFinger",
+                                                "ChipHit",
+                                                "ComboGood",
+                                                "ComboGreat",
+                                                "ComboExcellent",
+                                                "ComboAmazing"};
+    return names;
+}
+
+const std::vector<std::string>& SoundBank::TrackNames() {
+    static const std::vector<std::string> names{"map", "level"};
+    return names;
+}
+
+SoundBank::Contents SoundBank::Build(const host::Resources& content, host::Audio& audio) {
+    Contents out;
+    SoundRecipes recipes;
+    if (const std::optional<std::string> text = content.LoadText(kRecipesPath)) {
+        recipes = SoundRecipes::Parse(*text, kRecipesPath, out.faults);
+    } else {
+        out.faults.push_back(std::string(kRecipesPath) + ": missing; only sound files will play");
+    }
+
+    std::vector<std::string> trackNames = TrackNames();
+    for (const TrackRecipe& t : recipes.tracks) {
+        if (!Contains(trackNames, t.name)) trackNames.push_back(t.name);
+    }
+    std::vector<std::string> effectNames = EffectNames();
+    for (const SoundRecipes::Effect& e : recipes.effects) {
+        if (!Contains(effectNames, e.name)) effectNames.push_back(e.name);
+    }
+    // A file with a name no recipe knows is a designer's extra effect.
+    for (const std::string& stem : SoundFileStems(content)) {
+        if (!Contains(effectNames, stem) && !Contains(trackNames, stem))
+            effectNames.push_back(stem);
+    }
+
+    for (const std::string& name : effectNames) {
+        AudioAssistant::Sound sound{name, {}};
+        if (auto file = LoadFile(content, audio, name, out.faults)) {
+            sound.clips.push_back(*file);
+        } else {
+            auto recipe =
+                std::find_if(recipes.effects.begin(), recipes.effects.end(),
+                             [&](const SoundRecipes::Effect& e) { return e.name == name; });
+            if (recipe == recipes.effects.end()) {
+                out.faults.push_back(std::string(kRecipesPath) + ": no recipe for the effect \"" +
+                                     name + "\" and no sounds/" + name + ".wav or .ogg");
+                continue;
+            }
+            for (const EffectRecipe& variant : recipe->variants)
+                sound.clips.push_back(
+                    audio.AddClip(name, SynthesizeEffect(variant, recipes.sampleRate)));
+        }
+        out.sounds.push_back(std::move(sound));
+    }
+
+    for (const std::string& name : trackNames) {
+        host::AudioClip clip;
+        if (auto file = LoadFile(content, audio, name, out.faults)) {
+            clip = *file;
+        } else {
+            auto recipe = std::find_if(recipes.tracks.begin(), recipes.tracks.end(),
+                                       [&](const TrackRecipe& t) { return t.name == name; });
+            if (recipe == recipes.tracks.end()) {
+                out.faults.push_back(std::string(kRecipesPath) + ": no recipe for the track \"" +
+                                     name + "\" and no sounds/" + name + ".wav or .ogg");
+                continue;
+            }
+            clip = audio.AddClip(name, SynthesizeTrack(*recipe, recipes.sampleRate));
+        }
+        out.tracks.push_back({name, clip});
+    }
+    return out;
+}
+
+std::vector<std::string> SoundBank::LoadInto(AudioAssistant& assistant,
+                                             const host::Resources& content) {
+    Contents contents = Build(content, assistant.output());
+    assistant.sounds = std::move(contents.sounds);
+    assistant.tracks = std::move(contents.tracks);
+    for (const std::string& fault : contents.faults)
+        host::Log::Warning(fault);
+    return contents.faults;
+}
+
+}  // namespace Zarvo

@@ -1,0 +1,142 @@
+#include "app/check_content.hpp"
+
+#include "app/content_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the shipped content in a scratch folder, to break on purpose.
+class ContentCopy {
+  public:
+    ContentCopy() {
+        root_ = fs::temp_directory_path() /
+                ("match3-check-content-" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::copy(MATCH3_SOURCE_CONTENT, root_, fs::copy_options::recursive);
+    }
+    ~ContentCopy() { fs::remove_all(root_); }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(root_ / file, std::ios::binary) << text;
+    }
+    std::string Path(const std::string& file) const { return (root_ / file).generic_string(); }
+    const fs::path& root() const { return root_; }
+
+  private:
+    fs::path root_;
+};
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome Check(const std::string& dir) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCheckContent(dir, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(CheckContent, TheShippedContentIsClean) {
+    const Outcome run = Check(MATCH3_SOURCE_CONTENT);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("no faults"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+}
+
+TEST(CheckContent, NamesFileAndLineOfEachFault) {
+    const ContentCopy content;
+    content.Write("levels/008.json",
+                  "{\n"
+                  "  \"colorCount\": 4,\n"
+                  "  \"board\": [\n"
+                  "    \"+ + +\",\n"
+                  "    \"5 . .\"\n"
+                  "  ],\n"
+                  "  \"cells\": [\n"
+                  "    {\"at\": [1, 0], \"chip\": \"MegaBomb\"},\n"
+                  "    {\"at\": [2, 0], \"teleport\": [7, 7]}\n"
+                  "  ]\n"
+                  "}\n");
+    content.Write("levels/009.json", "{\"board\": [\n\"+ + + + + + + + + + + + + +\"\n]}\n");
+    content.Write("levels/09.json", "{\"board\": [\"+\"]}\n");
+    content.Write("levels/010.json", "{\n  \"board\": [\"+\"],\n  \"limit\": 20,\n}\n");
+    content.Write("profile.json", "{\"firstStartInventory\": [}\n");
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    for (const std::string& expected : {
+             content.Path("levels/008.json") + ":5: cell (0, 0): colour 5 is out of range",
+             content.Path("levels/008.json") + ":8: cell (1, 0): unknown chip kind \"MegaBomb\"",
+             content.Path("levels/008.json") + ":9: cell (2, 0): teleports to cell (7, 7)",
+             content.Path("levels/009.json") + ":1: the board is 14 x 1 cells, larger than 12 x 12",
+             content.Path("levels/09.json") + ": duplicate level number 9",
+             content.Path("levels/010.json") + ":4: malformed JSON",
+             content.Path("profile.json") + ":1:",
+         }) {
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.err;
+    }
+    EXPECT_NE(run.err.find(" faults in 5 files\n"), std::string::npos) << run.err;
+}
+
+TEST(CheckContent, ABrokenTableAndAMissingTemplateAreFaults) {
+    const ContentCopy content;
+    content.Write("chips.json",
+                  "{\"chipInfos\": [\n"
+                  "  {\"name\": \"SimpleChip\", \"contentName\": \"SimpleChip\"},\n"
+                  "  {\"name\": \"Glitter\", \"contentName\": \"Glitter\", \"color\": false}\n"
+                  "]}\n");
+    content.Write("project_parameters.json", "{\"slot_offset\": -1}\n");
+    content.Write("sprites/cell.svg", "<svg><g></svg>\n");
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    // Levels naming stones and sugar now name unknown kinds too.
+    EXPECT_NE(run.err.find(content.Path("chips.json") + ":3: chip kind \"Glitter\": no template"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("unknown chip kind \"Stone\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(content.Path("project_parameters.json") + ":1: \"slot_offset\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(content.Path("sprites/cell.svg") + ":1: malformed XML"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(CheckContent, AMissingFolderIsSaidInOneLine) {
+    const Outcome run = Check("/nonexistent/match3-content");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err,
+              "match3 check-content: content folder /nonexistent/match3-content does not exist\n");
+}
+
+TEST(ContentDir, OptionThenBesideTheExecutableThenTheSourceTree) {
+    const ContentCopy beside;
+    const fs::path exe = beside.root() / "bin";
+    fs::create_directories(exe / "content");
+    EXPECT_EQ(ResolveContentDir("/given", exe, "/source"), fs::path("/given"));
+    EXPECT_EQ(ResolveContentDir("", exe, "/source"), exe / "content");
+    EXPECT_EQ(ResolveContentDir("", beside.root() / "nothing", "/source"), fs::path("/source"));
+    EXPECT_EQ(ResolveContentDir("", "", "/source"), fs::path("/source"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,265 @@
+#include "app/game_scene.hpp"
+
+#include "board/field_assistant.hpp"
+#include "board/level.hpp"
+#include "board/slot.hpp"
+#include "grid/level_profile.hpp"
+#include "host/audio.hpp"
+#include "host/clock.hpp"
+#include "host/headless_loop.hpp"
+#include "host/input.hpp"
+#include "host/key_value_store.hpp"
+#include "host/node.hpp"
+#include "host/render.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "host/time.hpp"
+#include "host/ui_button.hpp"
+#include "host/ui_canvas.hpp"
+#include "host/ui_label.hpp"
+#include "input/control_assistant.hpp"
+#include "profile/profile_assistant.hpp"
+#include "profile/user_profile.hpp"
+#include "profile/user_profile_utils.hpp"
+#include "services/audio_assistant.hpp"
+#include "session/session_assistant.hpp"
+#include "ui/cpanel.hpp"
+#include "ui/game_camera.hpp"
+#include "ui/ui_assistant.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using host::InputEvent;
+using Kind = InputEvent::Kind;
+using Zarvo::LevelProfile;
+using Zarvo::SessionAssistant;
+using Zarvo::UIAssistant;
+
+// The real content with some files replaced.
+class PatchedContent : public host::Resources {
+  public:
+    explicit PatchedContent(std::map<std::string, std::string> patches)
+        : base_(MATCH3_SOURCE_CONTENT), patches_(std::move(patches)) {}
+
+    std::optional<std::string> LoadText(std::string_view path) const override {
+        if (auto it = patches_.find(std::string(path)); it != patches_.end()) return it->second;
+        return base_.LoadText(path);
+    }
+    std::vector<std::string> ListFiles(std::string_view folder,
+                                       std::string_view extension) const override {
+        return base_.ListFiles(folder, extension);
+    }
+
+  private:
+    host::FolderResources base_;
+    std::map<std::string, std::string> patches_;
+};
+
+// The whole game on a phone-shaped screen, driven through the pointer as a player would.
+class GameSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Screen(720, 1280); }
+    void TearDown() override {
+        loop.reset();
+        scene.reset();
+        Zarvo::Level::ResetRegistry();
+        host::Input::Get().Reset();
+    }
+
+    static void Screen(int width, int height) {
+        host::Input::Get().Reset();
+        host::Input::Get().screenWidth = width;
+        host::Input::Get().screenHeight = height;
+    }
+
+    // Without sounds unless asked: making them is most of a scene's start in a debug build.
+    std::vector<Zarvo::ContentFault> Build(GameSceneOptions options = {0, false},
+                                           const host::Resources* content = nullptr) {
+        scene = std::make_unique<host::Scene>(5);
+        loop = std::make_unique<host::HeadlessLoop>(*scene);
+        const host::FolderResources real(MATCH3_SOURCE_CONTENT);
+        return BuildGameScene(*scene, content ? *content : real, GameServices{store, audio, clock},
+                              options);
+    }
+
+    // A returning player: level 1 won once, levels 1 to `open` open.
+    void ReturningPlayer(int open) {
+        Zarvo::UserProfile profile;
+        profile.current_level = open;
+        profile.Set("life", 5);
+        Zarvo::UserProfileUtils::WriteProfileOnDevice(profile, store, clock);
+        store.SetInt("FirstPass", 1);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int frames = 1200) {
+        return loop->RunUntil(done, frames);
+    }
+    std::string Page() const { return UIAssistant::main ? UIAssistant::main->currentPage : ""; }
+    bool Playing(int level) const {
+        return Page() == "Field" && SessionAssistant::main->isPlaying && LevelProfile::main &&
+               LevelProfile::main->level == level;
+    }
+
+    // The active button at this path below the interface root, laid out.
+    host::UIButton* Button(const std::string& path) const {
+        host::Node* node = scene->Find("UI")->Find(path);
+        return node && node->activeInHierarchy() ? node->GetComponent<host::UIButton>() : nullptr;
+    }
+    void Press(host::Vector2 at, host::Vector2 to) {
+        loop->QueueNow(Kind::MouseDown, at);
+        loop->Step();
+        loop->QueueNow(Kind::MouseMove, (at + to) * 0.5f);
+        loop->Step();
+        loop->QueueNow(Kind::MouseMove, to);
+        loop->Step();
+        loop->QueueNow(Kind::MouseUp, to);
+        loop->Step();
+    }
+    // A press and release on the button, once the interface has settled (clips of panels
+    // done: the game drops page changes asked for while they play).
+    void Click(const std::string& path) {
+        ASSERT_TRUE(RunUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
+        loop->Step();  // a page shown during the last frame is laid out in the next
+        host::UIButton* button = Button(path);
+        ASSERT_NE(button, nullptr) << path;
+        const host::Vector2 at = button->screenRect.center();
+        Press(at, at);
+    }
+    // The camera's slide has brought the board into its frame.
+    static bool BoardInView() {
+        const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
+        return camera && camera->playing &&
+               (camera->node().localPosition - camera->targetPosition).sqrMagnitude() < 1e-6f;
+    }
+    host::Vector2 CellOnScreen(Zarvo::Utils::int2 c) const {
+        const auto* camera = Zarvo::ControlAssistant::main->controlCamera.get();
+        return camera->WorldToScreenPoint(Zarvo::Slot::GetSlot(c)->node().position());
+    }
+
+    host::MemoryKeyValueStore store;
+    host::RecordingAudio audio;
+    host::FakeClock clock;
+    std::unique_ptr<host::Scene> scene;
+    std::unique_ptr<host::HeadlessLoop> loop;
+};
+
+TEST_F(GameSceneTest, AFirstRunPlaysLevelOneAtOnceAndADragOnTheBoardSwaps) {
+    ASSERT_TRUE(Build({0, true}).empty());
+    for (auto* main : std::initializer_list<const void*>{
+             Zarvo::ProfileAssistant::main, Zarvo::AudioAssistant::main, UIAssistant::main,
+             SessionAssistant::main, Zarvo::FieldAssistant::main, Zarvo::ControlAssistant::main})
+        EXPECT_NE(main, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Playing(1); }));
+    ASSERT_TRUE(RunUntil([&] { return audio.musicClip == "level"; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return SessionAssistant::main->CanIWait() && BoardInView(); }));
+
+    const auto moves = SessionAssistant::main->FindMoves();
+    ASSERT_FALSE(moves.empty());
+    const std::int32_t movesLeft = SessionAssistant::main->movesCount;
+    Press(CellOnScreen(moves.front().from), CellOnScreen(moves.front().to));
+    EXPECT_TRUE(RunUntil([&] { return SessionAssistant::main->swapEvent == 1; }, 120));
+    EXPECT_EQ(SessionAssistant::main->movesCount, movesLeft - 1);
+}
+
+TEST_F(GameSceneTest, PauseFreezesPlayAndQuitLeadsToTheLevelList) {
+    ASSERT_TRUE(Build().empty());
+    ASSERT_TRUE(RunUntil([&] { return Playing(1) && SessionAssistant::main->CanIWait(); }));
+    // The pause button sits over the top of the screen, never over the board: its press is
+    // not a gesture.
+    Click("HUD/TopRow/PauseButton");
+    ASSERT_TRUE(RunUntil([&] { return Page() == "Pause"; }, 30));
+    EXPECT_EQ(host::Time::timeScale(), 0.0f);
+    EXPECT_EQ(Zarvo::ControlAssistant::main->pressedSlot.get(), nullptr);
+
+    Click("PausePopup/Card/Resume");
+    ASSERT_TRUE(RunUntil([&] { return Page() == "Field"; }, 60));
+    EXPECT_EQ(host::Time::timeScale(), 1.0f);
+
+    Click("HUD/TopRow/PauseButton");
+    Click("PausePopup/Card/Quit");
+    ASSERT_TRUE(RunUntil([&] { return Page() == "LevelList"; }, 120));
+    loop->Step();
+    EXPECT_FALSE(Zarvo::Slot::folder) << "the board is gone";
+}
+
+TEST_F(GameSceneTest, ALaterRunOpensTheLevelListOfOpenLevelsAndPlaysThePickedOne) {
+    ReturningPlayer(3);
+    ASSERT_TRUE(Build().empty());
+    ASSERT_TRUE(RunUntil([&] { return Page() == "LevelList"; }, 10));
+    loop->Run(5);
+    EXPECT_EQ(Zarvo::AudioAssistant::main->currentTrack, "map");
+    EXPECT_NE(Button("LevelList/Grid/Level_3"), nullptr);
+    EXPECT_EQ(Button("LevelList/Grid/Level_4"), nullptr) << "level 4 is not open yet";
+    EXPECT_FALSE(SessionAssistant::main->isPlaying);
+
+    Click("LevelList/Grid/Level_2");
+    ASSERT_TRUE(RunUntil([&] { return Page() == "LevelSelectedPopup"; }, 30));
+    EXPECT_EQ(LevelProfile::main->level, 2);
+    Click("LevelSelectedPopup/Card/Play");
+    EXPECT_TRUE(RunUntil([&] { return Playing(2); }));
+}
+
+TEST_F(GameSceneTest, ALevelAskedForByNumberIsPlayedPastTheMenusEvenOnAFirstRun) {
+    ASSERT_TRUE(Build({3, false}).empty());
+    ASSERT_TRUE(RunUntil([&] { return Playing(3); }));
+    loop->Run(120);
+    EXPECT_EQ(LevelProfile::main->level, 3) << "the first run did not open level 1 over it";
+    // The first run's gifts still came.
+    EXPECT_GT(Zarvo::ProfileAssistant::main->local_profile->Get("life"), 0);
+}
+
+TEST_F(GameSceneTest, BrokenContentIsReportedAndNothingOfTheGameStarts) {
+    const PatchedContent broken(
+        std::map<std::string, std::string>{{"levels/002.json", "{\"board\": [\". x\"]\n"}});
+    const auto faults = Build({}, &broken);
+    ASSERT_FALSE(faults.empty());
+    const std::string text = DescribeFaults(faults, "content");
+    EXPECT_NE(text.find("content/levels/002.json:"), std::string::npos) << text;
+    EXPECT_NE(text.find("check-content"), std::string::npos);
+    EXPECT_EQ(UIAssistant::main, nullptr);
+    EXPECT_EQ(Zarvo::ControlAssistant::main, nullptr);
+    EXPECT_EQ(Zarvo::ProfileAssistant::main, nullptr);
+}
+
+// Presses are comfortable on phones of several shapes, and the counters readable there and on
+// a landscape window.
+TEST_F(GameSceneTest, TouchTargetsAndHudNumbersKeepTheirSizeOnEveryScreenShape) {
+    for (auto [width, height] : {std::pair{720, 1280}, {1080, 2400}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen(width, height);
+        ASSERT_TRUE(Build({1, false}).empty());
+        ASSERT_TRUE(RunUntil([&] { return Playing(1); }));
+        loop->Step();
+        const bool portrait = height > width;
+        for (const char* value : {"Limit/Value", "Score/Value", "Target/Count"}) {
+            const auto* label = scene->Find("UI")
+                                    ->Find(std::string("HUD/Panel/") + value)
+                                    ->GetComponent<host::UILabel>();
+            EXPECT_GE(label->pixelFontSize(), 0.05f * static_cast<float>(height) - 0.5f) << value;
+        }
+        for (const std::string page : {"Field", "Pause", "LevelList", "LevelSelectedPopup",
+                                       "NotEnoughLifes", "YouWin", "YouLose", "NoMoreMoves"}) {
+            UIAssistant::main->ShowPage(page, true);
+            loop->Step();
+            for (auto* button : scene->FindAll<host::UISelectable>()) {
+                const float side = std::min(button->screenRect.width, button->screenRect.height);
+                EXPECT_GE(side, (portrait ? 0.07f * static_cast<float>(width) : 0.0f) - 0.5f)
+                    << page << ": " << button->node().name;
+            }
+        }
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/headless_play.hpp"
+
+#include "app/game_scene.hpp"
+#include "host/key_value_store.hpp"
+#include "host/resources.hpp"
+#include "profile/profile_assistant.hpp"
+#include "profile/user_profile_utils.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace app {
+namespace {
+
+int ShippedLevelCount() {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    return static_cast<int>(content.ListFiles("levels", ".json").size());
+}
+
+class EveryShippedLevel : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(EveryShippedLevel, PlaysToTheWinOrLosePage) {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    const int levels = ShippedLevelCount();
+    ASSERT_GT(levels, 0);
+    for (int level = 1; level <= levels; ++level) {
+        for (const char* bot : {"greedy", "random"}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " " + bot);
+            HeadlessPlayOptions options;
+            options.level = level;
+            options.seed = GetParam();
+            options.bot = bot;
+            std::string error;
+            const HeadlessPlayResult result = PlayHeadless(options, content, error);
+            ASSERT_EQ(error, "");
+            EXPECT_TRUE(result.end == "won" || result.end == "lost" || result.end == "stuck")
+                << result.ToJson();
+            EXPECT_EQ(result.won, result.end == "won");
+            if (result.won) {
+                EXPECT_GE(result.stars, 1);
+                // Every move left went into the bonus phase.
+                EXPECT_EQ(result.movesLeft, 0);
+                EXPECT_EQ(result.timeLeft, 0.0f);
+            } else {
+                EXPECT_EQ(result.stars, 0);
+                EXPECT_EQ(result.bonusBombs, 0);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryShippedLevel, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+TEST(HeadlessPlay, AWonLevelIsStoredInTheProfileOfTheDataFolder) {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    test::TempDir data;
+    HeadlessPlayOptions options;
+    options.dataDir = data.path().string();
+    // Seeds until one wins level 1; the same seed always plays the same game.
+    HeadlessPlayResult result;
+    for (options.seed = 1; options.seed <= 10 && !result.won; ++options.seed) {
+        std::string error;
+        result = PlayHeadless(options, content, error);
+        ASSERT_EQ(error, "");
+    }
+    ASSERT_TRUE(result.won);
+    host::FileKeyValueStore store(data.path() / kSaveFileName);
+    EXPECT_EQ(store.GetInt(Zarvo::ProfileAssistant::kFirstPassKey), 1);
+    const Zarvo::UserProfile profile = Zarvo::UserProfileUtils::ReadProfileFromDevice(
+        store, host::SystemClock(), Zarvo::UserProfileUtils::kDefaultDailyRewardHour);
+    EXPECT_EQ(profile.current_level, 2);
+    EXPECT_EQ(profile.GetScore(1), result.score);
+    const std::string line = result.ToJson();
+    EXPECT_NE(line.find("\"won\": true"), std::string::npos);
+    EXPECT_NE(line.find("\"bonus_bombs\": "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,315 @@
+#include "host/sdl/scene_renderer.hpp"
+
+#include "host/input.hpp"
+#include "host/log.hpp"
+#include "host/node.hpp"
+#include "host/render.hpp"
+#include "host/scene.hpp"
+#include "host/sdl/surface_canvas.hpp"
+#include "host/sdl/text_cache.hpp"
+#include "host/ui_canvas.hpp"
+#include "host/ui_image.hpp"
+#include "host/ui_label.hpp"
+#include "host/ui_slider.hpp"
+#include "sdl_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace host::sdl {
+namespace {
+
+using testing::SdlTest;
+using testing::SolidSvg;
+using testing::TempFolder;
+
+constexpr int kSide = 100;  // pixels; the camera shows 10 x 10 world units, 10 pixels each
+
+class SceneRendererTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        std::string error;
+        canvas_ = SurfaceCanvas::Create(kSide, kSide, error);
+        ASSERT_TRUE(canvas_) << error;
+        sprites_.Write("white.svg", SolidSvg("#ffffff"));
+        sprites_.Write("red.svg", SolidSvg("#ff0000"));
+        sprites_.Write("blue.svg", SolidSvg("#0000ff"));
+        renderer_ = std::make_unique<SceneRenderer>(canvas_->renderer(), sprites_.path(),
+                                                    FindFonts(sprites_.path()));
+        renderer_->clearColor = {0, 0, 0, 1};
+        Input::Get().Reset();
+        Input::Get().screenWidth = kSide;
+        Input::Get().screenHeight = kSide;
+        camera_ = scene_.CreateNode("Camera")->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        renderer_.reset();
+        canvas_.reset();
+        SdlTest::TearDown();
+    }
+
+    SpriteRenderer* Sprite(const std::string& sprite, Vector3 at, Vector2 size = {2, 2},
+                           Sorting sorting = {}, Node* parent = nullptr) {
+        Node* node = scene_.CreateNode(sprite, parent);
+        node->localPosition = at;
+        auto* sr = node->AddComponent<SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->size = size;
+        sr->sorting = sorting;
+        return sr;
+    }
+    bool Draw(bool force = false) { return renderer_->Draw(scene_, kSide, kSide, force); }
+    // Pixel at a point given with y up, as the game sees the screen.
+    Rgba At(float x, float yUp) const {
+        return canvas_->PixelAt(static_cast<int>(x), kSide - 1 - static_cast<int>(yUp));
+    }
+
+    TempFolder sprites_;
+    std::unique_ptr<SurfaceCanvas> canvas_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    Scene scene_;
+    Camera* camera_ = nullptr;
+};
+
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+
+TEST_F(SceneRendererTest, SpriteLandsWhereTheCameraMapsItsNode) {
+    Sprite("red", {2.0f, -1.0f, 0.0f});
+    camera_->node().localPosition = {1.0f, 1.0f, -10.0f};
+    Draw();
+    const Vector2 centre = camera_->WorldToScreenPoint({2.0f, -1.0f, 0.0f});
+    EXPECT_EQ(centre.x, 60.0f);
+    EXPECT_EQ(centre.y, 30.0f);
+    EXPECT_EQ(At(centre.x, centre.y), kRed);
+    EXPECT_EQ(At(centre.x + 8, centre.y + 8), kRed);  // 2 x 2 units: 20 pixels across
+    EXPECT_EQ(At(centre.x + 12, centre.y), kBlack);
+    EXPECT_EQ(At(centre.x, centre.y + 12), kBlack);
+    EXPECT_EQ(At(10, 90), kBlack);
+}
+
+TEST_F(SceneRendererTest, StackingFollowsLayerThenOrderThenZThenCreation) {
+    struct Case {
+        const char* what;
+        Sorting first;  // red, created first
+        float firstZ;
+        Sorting second;  // blue, created second
+        float secondZ;
+        Rgba top;
+    };
+    const Case cases[] = {
+        {"later creation on top", {"Chips", 0}, 0, {"Chips", 0}, 0, kBlue},
+        {"higher layer beats creation", {"Effects", 0}, 0, {"Chips", 0}, 0, kRed},
+        {"higher order beats creation", {"Chips", 3}, 0, {"Chips", 2}, 0, kRed},
+        {"layer beats order", {"Chips", 0}, 0, {"Slots", 99}, 0, kRed},
+        {"nearer z beats creation", {"Chips", 0}, -1, {"Chips", 0}, 0, kRed},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* red = Sprite("red", {0, 0, c.firstZ}, {4, 4}, c.first);
+        SpriteRenderer* blue = Sprite("blue", {0, 0, c.secondZ}, {4, 4}, c.second);
+        Draw(true);
+        EXPECT_EQ(At(50, 50), c.top) << c.what;
+        red->node().Destroy();
+        blue->node().Destroy();
+        scene_.Step(0.0f);
+    }
+}
+
+TEST_F(SceneRendererTest, ColourTimesNodeTintsThroughTheParentChain) {
+    Node* parent = scene_.CreateNode("Tinted");
+    parent->tint = {0.5f, 1.0f, 1.0f, 1.0f};
+    SpriteRenderer* sr = Sprite("white", {0, 0, 0}, {4, 4}, {}, parent);
+    sr->color = {1.0f, 0.5f, 1.0f, 1.0f};
+    Draw();
+    const Rgba p = At(50, 50);
+    EXPECT_NEAR(p.r, 128, 2);
+    EXPECT_NEAR(p.g, 128, 2);
+    EXPECT_EQ(p.b, 255);
+
+    parent->tint.a = 0.5f;  // half see-through over black
+    Draw();
+    const Rgba q = At(50, 50);
+    EXPECT_NEAR(q.r, 64, 3);
+    EXPECT_NEAR(q.b, 128, 3);
+}
+
+TEST_F(SceneRendererTest, RotationAndScaleShapeTheSprite) {
+    SpriteRenderer* bar = Sprite("red", {0, 0, 0}, {4, 1});  // 40 x 10 pixels, lying
+    Draw();
+    EXPECT_EQ(At(50 + 15, 50), kRed);
+    EXPECT_EQ(At(50, 50 + 15), kBlack);
+    bar->node().localRotation = 90.0f;  // standing
+    Draw();
+    EXPECT_EQ(At(50 + 15, 50), kBlack);
+    EXPECT_EQ(At(50, 50 + 15), kRed);
+    bar->node().localScale = {0.5f, 1.0f, 1.0f};
+    Draw();
+    EXPECT_EQ(At(50, 50 + 15), kBlack);
+    EXPECT_EQ(At(50, 50 + 8), kRed);
+}
+
+TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndClearToTheirBackground) {
+    Sprite("red", {0, 0, 0});
+    camera_->background = {0.0f, 1.0f, 0.0f, 1.0f};
+    camera_->depth = 1;
+    Node* other = scene_.CreateNode("Other");
+    auto* under = other->AddComponent<Camera>();
+    under->depth = 0;
+    under->background = {0.0f, 0.0f, 1.0f, 1.0f};
+    Draw();
+    // The deeper camera drew last: its green covers the first camera's picture.
+    EXPECT_EQ(At(10, 10), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At(50, 50), kRed);
+    camera_->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(At(10, 10), kBlue);
+}
+
+TEST_F(SceneRendererTest, DrawsOnlyWhenTheFrameChanged) {
+    SpriteRenderer* sr = Sprite("red", {0, 0, 0});
+    EXPECT_TRUE(Draw());
+    EXPECT_FALSE(Draw());
+    scene_.Step(1.0f / 60.0f);
+    EXPECT_FALSE(Draw());
+    sr->node().localPosition.x += 0.1f;
+    EXPECT_TRUE(Draw());
+    EXPECT_FALSE(Draw());
+    sr->color.a = 0.9f;
+    EXPECT_TRUE(Draw());
+    sr->sprite = "blue";
+    EXPECT_TRUE(Draw());
+    EXPECT_TRUE(Draw(true));
+    sr->node().SetActive(false);
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(At(50, 50), kBlack);
+}
+
+TEST_F(SceneRendererTest, LinesAndParticlesAndTextLeaveInk) {
+    Node* bolt = scene_.CreateNode("Bolt");
+    auto* line = bolt->AddComponent<LineRenderer>();
+    line->points = {{-4, 2, 0}, {0, 3, 0}, {4, 2, 0}};
+    line->width = 0.6f;
+    line->color = {1, 1, 0, 1};
+    Node* sparks = scene_.CreateNode("Sparks");
+    sparks->localPosition = {0, -3, 0};
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0.0f;
+    ps->gravity = 0.0f;
+    ps->startSize = 1.0f;
+    ps->sprite = "white";
+    scene_.Step(0.0f);  // the burst comes before the first update
+    Draw();
+    const Rgba onLine = At(50, 80);
+    EXPECT_GT(onLine.r, 200);
+    EXPECT_GT(onLine.g, 200);
+    EXPECT_GT(At(50, 20).r, 100);  // the particles, piled up where they were emitted
+    EXPECT_EQ(At(50, 50), kBlack);
+
+    if (FindFonts(sprites_.path()).regular.empty()) GTEST_SKIP() << "no DejaVu font installed";
+    Node* label = scene_.CreateNode("Label");
+    auto* text = label->AddComponent<TextRenderer>();
+    text->text = "WWW";
+    text->height = 2.0f;
+    Draw();
+    int inked = 0;
+    for (int x = 30; x < 70; ++x)
+        inked += At(static_cast<float>(x), 50).r > 128 ? 1 : 0;
+    EXPECT_GT(inked, 5);
+}
+
+TEST_F(SceneRendererTest, SameSceneSameBytes) {
+    Sprite("red", {1.3f, 0.7f, 0});
+    Sprite("blue", {-1.1f, -0.4f, 0})->node().localRotation = 33.0f;
+    Draw();
+    std::vector<Rgba> first;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            first.push_back(canvas_->PixelAt(x, y));
+    Draw(true);
+    std::size_t i = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            ASSERT_EQ(canvas_->PixelAt(x, y), first[i++]);
+}
+
+TEST_F(SceneRendererTest, SavesAPngOrNamesTheFileItCouldNotWrite) {
+    Sprite("red", {0, 0, 0});
+    Draw();
+    const std::filesystem::path good = sprites_.path() / "shot.png";
+    std::string error;
+    EXPECT_TRUE(canvas_->SavePng(good, error)) << error;
+    EXPECT_GT(std::filesystem::file_size(good), 50u);
+    const std::filesystem::path bad = sprites_.path() / "no_such_folder" / "shot.png";
+    EXPECT_FALSE(canvas_->SavePng(bad, error));
+    EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+}
+
+TEST_F(SceneRendererTest, InterfaceDrawsOverTheWorldInItsOwnOrder) {
+    Sprite("blue", {0, 0, 0}, {10, 10}, {"Overlay", 100});  // the whole screen
+    Node* canvasNode = scene_.CreateNode("Canvas");
+    auto* canvas = canvasNode->AddComponent<UICanvas>();
+    canvas->referenceResolution = {100.0f, 100.0f};
+    auto image = [&](const char* name, const std::string& sprite, Vector2 at, Color color) {
+        Node* node = scene_.CreateNode(name, canvasNode);
+        node->AddComponent<UIRect>()->Place({0.0f, 0.0f}, {20.0f, 20.0f}, at, {0.0f, 0.0f});
+        auto* img = node->AddComponent<UIImage>();
+        img->sprite = sprite;
+        img->color = color;
+        return img;
+    };
+    image("Red", "red", {10.0f, 10.0f}, Color::white());
+    image("Plain", "", {60.0f, 60.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    image("Later", "white", {20.0f, 20.0f}, {1.0f, 1.0f, 0.0f, 1.0f});  // over part of Red
+    Node* sliderNode = scene_.CreateNode("Slider", canvasNode);
+    sliderNode->AddComponent<UIRect>()->Place({0.0f, 0.0f}, {80.0f, 10.0f}, {10.0f, 85.0f},
+                                              {0.0f, 0.0f});
+    auto* slider = sliderNode->AddComponent<UISlider>();
+    slider->SetValueWithoutNotify(0.5f);
+    slider->trackColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    slider->fillColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    scene_.Step(1.0f / 60.0f);  // the canvas lays out
+    Draw();
+    EXPECT_EQ(At(15, 15), kRed);
+    EXPECT_EQ(At(35, 35), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(At(70, 70), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At(50, 50), kBlue);   // the world shows where no widget is
+    EXPECT_EQ(At(20, 90), kRed);    // the slider's fill, left half
+    EXPECT_EQ(At(80, 90), kBlack);  // its track, right half
+
+    canvasNode->tint.a = 0.0f;  // a faded-out page draws nothing
+    Draw();
+    EXPECT_EQ(At(15, 15), kBlue);
+}
+
+TEST_F(SceneRendererTest, LabelsAlignInsideTheirRectangle) {
+    if (FindFonts(sprites_.path()).regular.empty()) GTEST_SKIP() << "no DejaVu font installed";
+    Node* canvasNode = scene_.CreateNode("Canvas");
+    canvasNode->AddComponent<UICanvas>()->referenceResolution = {100.0f, 100.0f};
+    Node* node = scene_.CreateNode("Label", canvasNode);
+    node->AddComponent<UIRect>()->Place({0.0f, 0.0f}, {100.0f, 100.0f}, {}, {0.0f, 0.0f});
+    auto* label = node->AddComponent<UILabel>();
+    label->text = "III";
+    label->fontSize = 20.0f;
+    label->alignment = TextAlign::Left;
+    label->verticalAlignment = UIVerticalAlign::Top;
+    auto inkIn = [&](int x0, int x1, int y0, int y1) {  // y up
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += At(static_cast<float>(x), static_cast<float>(y)).r > 128;
+        return n;
+    };
+    scene_.Step(1.0f / 60.0f);
+    Draw();
+    EXPECT_GT(inkIn(0, 30, 75, 100), 10);  // top left corner
+    EXPECT_EQ(inkIn(40, 100, 0, 75), 0);
+    label->alignment = TextAlign::Right;
+    label->verticalAlignment = UIVerticalAlign::Bottom;
+    Draw();
+    EXPECT_GT(inkIn(70, 100, 0, 25), 10);  // bottom right corner
+    EXPECT_EQ(inkIn(0, 60, 25, 100), 0);
+}
+
+}  // namespace
+}  // namespace host::sdl

@@ -1,0 +1,115 @@
+#include "host/sdl/sprite_cache.hpp"
+
+#include "host/log.hpp"
+#include "host/sdl/surface_canvas.hpp"
+#include "sdl_test_support.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace host::sdl {
+namespace {
+
+using testing::SdlTest;
+using testing::SolidSvg;
+using testing::TempFolder;
+
+class SpriteCacheTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        std::string error;
+        canvas_ = SurfaceCanvas::Create(64, 64, error);
+        ASSERT_TRUE(canvas_) << error;
+        folder_.Write("white.svg", SolidSvg("#ffffff", 128));
+        folder_.Write("broken.svg", "<svg this is not");
+    }
+    void TearDown() override {
+        canvas_.reset();
+        SdlTest::TearDown();
+    }
+
+    TempFolder folder_;
+    std::unique_ptr<SurfaceCanvas> canvas_;
+};
+
+TEST_F(SpriteCacheTest, OneRasterisationPerSizeBucketAndOneTexturePerDrawnSize) {
+    SpriteCache cache(canvas_->renderer(), folder_.path());
+    SDL_Texture* a = cache.Get("white", 60.0f, 60.0f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get("white", 60.3f, 59.8f), a);  // the same whole pixels
+    EXPECT_EQ(cache.Get("white", 60.0f, 60.0f), a);
+    int w = 0, h = 0;
+    SDL_QueryTexture(a, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 60);
+    EXPECT_EQ(h, 60);
+    // A pulse of a few percent: a texture of its own, resampled from the same rasterisation.
+    SDL_Texture* pulsed = cache.Get("white", 63.0f, 63.0f);
+    EXPECT_NE(pulsed, a);
+    EXPECT_EQ(cache.rasterCount(), 1u);
+    cache.Get("white", 120.0f, 120.0f);
+    EXPECT_EQ(cache.rasterCount(), 2u);
+    EXPECT_EQ(cache.textureCount(), 3u);
+}
+
+TEST(SpriteCacheBuckets, BucketCoversTheRequestWithinOneStep) {
+    int previous = 0;
+    for (float px : {1.0f, 4.0f, 4.5f, 10.0f, 33.0f, 64.0f, 65.0f, 100.0f, 700.0f, 4000.0f}) {
+        const int bucket = SpriteCache::SizeBucket(px);
+        EXPECT_GE(static_cast<float>(bucket), std::min(px, 4096.0f)) << px;
+        EXPECT_LE(static_cast<float>(bucket), std::max(4.0f, px * 1.2f) + 1.0f) << px;
+        EXPECT_GE(bucket, previous) << px;
+        previous = bucket;
+    }
+    EXPECT_EQ(SpriteCache::SizeBucket(64.0f), 64);
+    EXPECT_EQ(SpriteCache::SizeBucket(100000.0f), 4096);
+}
+
+TEST_F(SpriteCacheTest, MissingBrokenAndOutsideNamesDrawNothingAndWarnOnce) {
+    ScopedMemoryLog log;
+    SpriteCache cache(canvas_->renderer(), folder_.path());
+    for (const char* name : {"nothing_here", "broken", "../white", ""}) {
+        EXPECT_EQ(cache.Get(name, 32.0f, 32.0f), nullptr) << name;
+        EXPECT_EQ(cache.Get(name, 32.0f, 32.0f), nullptr) << name;
+    }
+    EXPECT_EQ(log.entries.size(), 4u);
+    EXPECT_TRUE(log.Contains("nothing_here"));
+    EXPECT_TRUE(log.Contains("broken.svg"));
+}
+
+TEST_F(SpriteCacheTest, NativeSizeIsTheSvgsOwn) {
+    folder_.Write("bar.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"20\" "
+                  "viewBox=\"0 0 200 20\"><rect width=\"200\" height=\"20\" fill=\"#fff\"/></svg>");
+    SpriteCache cache(canvas_->renderer(), folder_.path());
+    float w = 0, h = 0;
+    ASSERT_TRUE(cache.NativeSize("bar", w, h));
+    EXPECT_FLOAT_EQ(w, 200.0f);
+    EXPECT_FLOAT_EQ(h, 20.0f);
+    // Drawn stretched, the texture still has the drawn size.
+    SDL_Texture* texture = cache.Get("bar", 100.0f, 50.0f);
+    ASSERT_NE(texture, nullptr);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    EXPECT_EQ(tw, 100);
+    EXPECT_EQ(th, 50);
+    EXPECT_FALSE(cache.NativeSize("nothing_here", w, h));
+}
+
+TEST_F(SpriteCacheTest, EvictsLeastRecentlyUsedPastTheBudget) {
+    // A 128 x 128 picture and its texture are 128 KiB: over budget, but kept while in use.
+    SpriteCache cache(canvas_->renderer(), folder_.path(), 70u << 10);
+    cache.Get("white", 16.0f, 16.0f);
+    cache.NextFrame();
+    cache.Get("white", 128.0f, 128.0f);
+    EXPECT_GT(cache.bytes(), 70u << 10);
+    EXPECT_EQ(cache.textureCount(), 1u);  // only the unused 16-pixel one could go
+    cache.NextFrame();
+    cache.Get("white", 64.0f, 64.0f);
+    EXPECT_LE(cache.bytes(), 70u << 10);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_NE(cache.Get("white", 64.0f, 64.0f), nullptr);
+}
+
+}  // namespace
+}  // namespace host::sdl
