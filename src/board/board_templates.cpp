@@ -12,6 +12,7 @@
 #include "host/render.hpp"
 #include "host/scene.hpp"
 #include "services/content_assistant.hpp"
+#include "ui/animation_speed.hpp"
 
 #include <string>
 
@@ -64,10 +65,15 @@ host::Node* MakeExit(host::Scene& scene) {
 
 host::Node* MakeJelly(host::Scene& scene, const std::string& name, std::int32_t level) {
     host::Node* root = ContentAssistant::NewTemplateRoot(scene, name);
-    AddSprite(*root, "Sprite", level == 1 ? "jelly_1" : "jelly_2", {kCell, kCell}, "Slots", 4);
+    // The idle loop and the hit clips move different nodes, so a hit wobbles on top of the
+    // breathing instead of cutting it off.
+    host::Node* idle = root->CreateChild("Idle");
+    AddSprite(*idle, "Sprite", level == 1 ? "jelly_1" : "jelly_2", {kCell, kCell}, "Slots", 4);
+    idle->AddComponent<host::Animation>()->AddClip(ChipClips::JellyIdle(""));
+    idle->AddComponent<AnimationSpeed>()->state = "JellyIdle";
     auto* anim = root->AddComponent<host::Animation>();
-    anim->AddClip(ChipClips::Wobble("JellyCrush", "Sprite"));
-    anim->AddClip(ChipClips::Vanish("BlockDestroy", "Sprite"));
+    anim->AddClip(ChipClips::Wobble("JellyCrush", "Idle/Sprite"));
+    anim->AddClip(ChipClips::Vanish("BlockDestroy", "Idle/Sprite"));
     auto* jelly = root->AddComponent<Jelly>();
     jelly->level = level;
     jelly->sprites = {"jelly_1", "jelly_2"};

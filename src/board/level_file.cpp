@@ -419,6 +419,9 @@ void LevelReader::ApplyCellKeys(const json& o, const std::string& p, SlotSetting
     if (auto v = r_.String(o, p, "jam")) s.jam = *v;
     if (auto v = r_.String(o, p, "block_type")) s.block_type = *v;
     if (auto v = r_.Int(o, p, "block_level", 0, 100)) s.block_level = *v;
+    // Naming a blocker on a bare cell means one layer of it, as its letter would.
+    if (!s.block_type.empty() && s.block_level == 0 && !o.contains("block_level"))
+        s.block_level = 1;
     if (auto v = r_.Strings(o, p, "tags")) s.tags = *v;
 }
 

@@ -93,6 +93,17 @@ AnimationClip ChipClips::Wobble(const std::string& name, const std::string& path
     return Make(name, 0.25f, std::move(t));
 }
 
+AnimationClip ChipClips::JellyIdle(const std::string& path) {
+    AnimationTrack t;
+    t.path = path;
+    t.scale = {{0.0f, S(1.0f, 1.0f), Ease::InOut},
+               {0.6f, S(1.035f, 0.97f), Ease::InOut},
+               {1.2f, S(1.0f, 1.0f), Ease::InOut},
+               {1.8f, S(0.975f, 1.03f), Ease::InOut},
+               {2.4f, S(1.0f, 1.0f)}};
+    return Make("JellyIdle", 2.4f, std::move(t), host::WrapMode::Loop);
+}
+
 AnimationClip ChipClips::Vanish(const std::string& name, const std::string& path) {
     AnimationTrack t;
     t.path = path;

@@ -24,6 +24,8 @@ class ChipClips {
     static host::AnimationClip StoneDestroying(const std::string& path);
     /// A named 0.25 s wobble for jelly that loses a layer.
     static host::AnimationClip Wobble(const std::string& name, const std::string& path);
+    /// "JellyIdle", a 2.4 s loop: jelly breathing, wider then taller, barely a few percent.
+    static host::AnimationClip JellyIdle(const std::string& path);
     /// A named 0.3 s shrink and fade for a cover that breaks.
     static host::AnimationClip Vanish(const std::string& name, const std::string& path);
     /// "ScoreBubble", 0.9 s: the number pops up, rises 0.6 units and fades.

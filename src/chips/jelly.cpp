@@ -5,8 +5,10 @@
 #include "host/animation.hpp"
 #include "host/node.hpp"
 #include "host/render.hpp"
+#include "host/scene.hpp"
 #include "services/audio_assistant.hpp"
 #include "services/content_assistant.hpp"
+#include "ui/animation_speed.hpp"
 
 namespace Zarvo {
 
@@ -14,6 +16,10 @@ void Jelly::Awake() {
     // The object may still be waking up as a whole: look at inactive children too.
     sr = node().GetComponentInChildren<host::SpriteRenderer>(true);
     anim = node().GetComponent<host::Animation>();
+    if (auto* idle = node().GetComponentInChildren<AnimationSpeed>(true)) {
+        idle->speed = host::RandomSource::Range(0.4f, 0.8f);
+        idle->offset = host::RandomSource::Range(0.0f, 1.0f);
+    }
     ShowLevel();
     BlockerStats::Placed("Jelly");
 }

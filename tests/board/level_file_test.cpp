@@ -116,7 +116,8 @@ TEST(LevelFile, ReadsEveryFieldOfTheProfileAndItsCells) {
 
 TEST(LevelFile, BuiltInCharactersForBlockersAndJelly) {
     const Parsed p = Parse(R"({"target": "Jelly", "board": ["+ j J", "X K 1"],
-                              "cells": [{"at": [0, 0], "block_level": 3}]})");
+                              "cells": [{"at": [0, 0], "block_level": 3},
+                                        {"at": [2, 0], "block_type": "Branch"}]})");
     for (const ContentFault& f : p.faults)
         ADD_FAILURE() << f.ToString();
     ASSERT_TRUE(p.profile);
@@ -127,6 +128,9 @@ TEST(LevelFile, BuiltInCharactersForBlockersAndJelly) {
     EXPECT_EQ(Cell(*p.profile, 0, 0)->chip, "");
     EXPECT_EQ(Cell(*p.profile, 1, 0)->block_type, "Branch");
     EXPECT_EQ(Cell(*p.profile, 1, 0)->chip, "SimpleChip");
+    // A cage named without a level over a colour chip: one layer, the chip kept.
+    EXPECT_EQ(Cell(*p.profile, 2, 0)->block_type, "Branch");
+    EXPECT_EQ(Cell(*p.profile, 2, 0)->block_level, 1);
     EXPECT_EQ(Cell(*p.profile, 2, 0)->color_id, 1);
 }
 

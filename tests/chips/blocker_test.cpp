@@ -4,6 +4,7 @@
 #include "chips/block.hpp"
 #include "chips/blocker_stats.hpp"
 #include "chips/branch.hpp"
+#include "chips/powerup_fixture.hpp"
 #include "match/match_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,32 @@ void MatchNow(BoardFixture& board) {
     std::vector<SessionAssistant::Solution> found = board.session->FindSolutions();
     ASSERT_FALSE(found.empty());
     board.session->MatchSolutions(found);
+}
+
+TEST(Block, EveryLineBombWaveThroughItTakesALayerWithinOneEvent) {
+    BoardFixture board;
+    BoardSpec spec{Filled({"- - - - -", "- - X - -", "- - - - -"})};
+    spec.level["cells"] = {Layers(2, 1, 3)};
+    ASSERT_TRUE(board.Build(spec));
+    auto* block = dynamic_cast<Block*>(board.SlotAt(2, 1)->block.get());
+    ASSERT_NE(block, nullptr);
+    host::Weak<Chip> across = testing::Place(board, 0, 1, "HorizontalBomb");
+    host::Weak<Chip> down = testing::Place(board, 2, 2, "VerticalBomb");
+    board.Step();
+
+    board.session->EventCounter();
+    board.field->BlockCrush({2, 1}, false, false);
+    board.field->BlockCrush({2, 1}, false, false);
+    EXPECT_EQ(block->level, 2);
+    // Both waves cross the crate in the event of the plain hit, and each still counts.
+    across->DestroyChip();
+    board.Step(20);
+    EXPECT_EQ(block->level, 1);
+    host::Weak<Block> going = block;
+    down->DestroyChip();
+    testing::ExpectRest(board);
+    EXPECT_FALSE(going);
+    EXPECT_EQ(board.SlotAt(2, 1)->block.get(), nullptr);
 }
 
 TEST(Block, TakesOneLayerPerEventButOnePerForcedWaveStep) {

@@ -2,8 +2,10 @@
 
 #include "board/board_fixture.hpp"
 #include "chips/blocker_stats.hpp"
+#include "host/animation.hpp"
 #include "host/render.hpp"
 #include "match/match_fixture.hpp"
+#include "ui/animation_speed.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,36 @@ TEST(Jelly, LosesOneLayerPerHitAndIsRemovedAtTheLast) {
     EXPECT_FALSE(jelly);
     EXPECT_EQ(board.SlotAt(0, 0)->jelly.get(), nullptr);
     EXPECT_EQ(BlockerStats::Counts().at("Jelly"), (BlockerStats::Count{1, 1}));
+}
+
+TEST(Jelly, NeighbouringJelliesBreatheAtTheirOwnPaceAndPhase) {
+    BoardFixture board;
+    BoardSpec spec{Filled({"- - -"}), {{"target", "Jelly"}}};
+    spec.level["cells"] = {JellyAt(0, 0, 2), JellyAt(1, 0, 2), JellyAt(2, 0, 1)};
+    ASSERT_TRUE(board.Build(spec));
+    board.StepSeconds(0.1f);
+    std::vector<float> speeds;
+    std::vector<float> phases;
+    for (int x = 0; x < 3; ++x) {
+        auto* idle = board.SlotAt(x, 0)->jelly->node().GetComponentInChildren<AnimationSpeed>();
+        ASSERT_NE(idle, nullptr);
+        ASSERT_TRUE(idle->anim && idle->anim->IsPlaying("JellyIdle"));
+        EXPECT_GE(idle->speed, 0.4f);
+        EXPECT_LE(idle->speed, 0.8f);
+        EXPECT_FLOAT_EQ(idle->anim->speed, idle->speed);
+        speeds.push_back(idle->speed);
+        phases.push_back(idle->anim->normalizedTime("JellyIdle"));
+    }
+    EXPECT_FALSE(speeds[0] == speeds[1] && speeds[1] == speeds[2]);
+    EXPECT_FALSE(phases[0] == phases[1] && phases[1] == phases[2]);
+
+    // A hit wobbles the sprite while the breathing carries on.
+    board.field->JellyCrush({0, 0});
+    board.StepSeconds(0.05f);
+    EXPECT_TRUE(board.SlotAt(0, 0)->jelly->anim->IsPlaying("JellyCrush"));
+    EXPECT_TRUE(
+        board.SlotAt(0, 0)->jelly->node().GetComponentInChildren<AnimationSpeed>()->anim->IsPlaying(
+            "JellyIdle"));
 }
 
 TEST(Jelly, AMatchTakesOneLayerUnderEachOfItsChips) {
