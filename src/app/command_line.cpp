@@ -14,6 +14,23 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "3-7" or "5": a range of whole numbers from 1 up, the first not above the last.
+template <class T>
+bool ParseRange(std::string_view text, T& first, T& last) {
+    const std::size_t dash = text.find('-');
+    T a{}, b{};
+    if (dash == std::string_view::npos) {
+        if (!ParseNumber(text, a)) return false;
+        b = a;
+    } else if (!ParseNumber(text.substr(0, dash), a) || !ParseNumber(text.substr(dash + 1), b)) {
+        return false;
+    }
+    if (a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
 // "720x1280": whole numbers of pixels, each from 16 to 8192.
 bool ParseSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find('x');
@@ -34,11 +51,18 @@ ParseResult Fail(std::string message) {
 
 std::string UsageText() {
     return "usage:\n"
-           "  match3 [--content DIR] [--data-dir DIR] [--demo | --sprite-sheet]\n"
+           "  match3 [--content DIR] [--data-dir DIR] [--demo | --sprite-sheet] "
+           "[--log-first-frame]\n"
            "                                                     open the game window\n"
            "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
+           "              [--check-invariants]\n"
            "                                                     play one level, print a JSON "
            "summary\n"
+           "  match3 report [--levels A-B] [--seeds A-B] [--bot greedy|random] [--jobs J]\n"
+           "                                                     play every level with every seed "
+           "headless,\n"
+           "                                                     print win rate, stars, score per "
+           "level\n"
            "  match3 check-content [--content DIR]              report every fault in the content "
            "files\n"
            "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
@@ -51,7 +75,8 @@ std::string UsageText() {
            "source tree)\n"
            "  --data-dir DIR   where saves live (default: the user's preference folder)\n"
            "  --demo           show the renderer's demo board instead of the game\n"
-           "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n";
+           "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n"
+           "  --log-first-frame  window: print the wall-clock time the first frame shows\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -64,6 +89,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.command = Command::CheckContent;
         } else if (args[i] == "screenshot") {
             o.command = Command::Screenshot;
+        } else if (args[i] == "report") {
+            o.command = Command::Report;
+            o.seed = 1;
         } else if (args[i] == "help") {
             o.command = Command::Help;
         } else {
@@ -92,11 +120,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (playOrShot && a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return Fail("--seed needs a whole number of 0 or more");
-        } else if (playOrShot && a == "--bot") {
+        } else if (o.command == Command::Report && a == "--levels") {
+            if (!value(v) || !ParseRange(v, o.level, o.lastLevel))
+                return Fail("--levels needs a level or a range of levels, e.g. 1-12");
+        } else if (o.command == Command::Report && a == "--seeds") {
+            if (!value(v) || !ParseRange(v, o.seed, o.lastSeed))
+                return Fail("--seeds needs a seed or a range of seeds from 1, e.g. 1-50");
+        } else if (o.command == Command::Report && a == "--jobs") {
+            if (!value(v) || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
+                return Fail("--jobs needs a number of processes from 1 to 256");
+        } else if ((playOrShot || o.command == Command::Report) && a == "--bot") {
             if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random"))
                 return Fail("--bot is 'greedy' or 'random'");
         } else if (o.command == Command::Play && a == "--replay") {
             if (!value(o.replay)) return Fail("--replay needs a file");
+        } else if (o.command == Command::Play && a == "--check-invariants") {
+            o.checkInvariants = true;
         } else if (o.command == Command::Play && a == "--headless") {
             o.headless = true;
         } else if (o.command == Command::Screenshot && a == "--frames") {
@@ -107,6 +146,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (o.command == Command::Screenshot && a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 720x1280)");
+        } else if (o.command == Command::Window && a == "--log-first-frame") {
+            o.logFirstFrame = true;
         } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
                    a == "--demo") {
             o.demo = true;

@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Window, Play, CheckContent, Screenshot, Help };
+enum class Command { Window, Play, CheckContent, Screenshot, Report, Help };
 
 /// What the player or a tool asked for on the command line.
 struct Options {
@@ -16,6 +16,13 @@ struct Options {
     std::string dataDir;  ///< key-value store folder; empty: the user's preference folder
     int level = 1;
     std::uint64_t seed = 0;
+    // report: levels [level, lastLevel] (lastLevel 0: every shipped level), seeds
+    // [seed, lastSeed], on `jobs` processes at once (0: one per core)
+    int lastLevel = 0;
+    std::uint64_t lastSeed = 10;
+    int jobs = 0;
+    /// play: check the board's bookkeeping every frame (report always does).
+    bool checkInvariants = false;
     bool headless = false;
     std::string bot = "greedy";
     std::string replay;
@@ -29,6 +36,8 @@ struct Options {
     bool demo = false;
     /// Every sprite of content/sprites/ on one labelled sheet; for the window and the screenshot.
     bool spriteSheet = false;
+    /// Window: print the wall-clock time of the first presented frame (start-up measurements).
+    bool logFirstFrame = false;
 };
 
 /// Either options or a one-line reason the arguments make no sense.

@@ -2,6 +2,7 @@
 
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
+#include "board/board_invariants.hpp"
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
 #include "chips/blocker_stats.hpp"
@@ -80,8 +81,11 @@ std::string HeadlessPlayResult::ToJson() const {
                   movesMade, static_cast<unsigned long long>(frames), cpuSeconds,
                   Escape(end).c_str());
     std::string line = buffer;
-    line.insert(line.size() - 1,
-                ", \"bonus_bombs\": " + std::to_string(bonusBombs) + ", \"blockers\": " + blockers);
+    if (!invariantFault.empty())
+        line.insert(line.size() - 1, ", \"invariant_fault\": \"" + Escape(invariantFault) + "\"");
+    line.insert(line.size() - 1, ", \"left_at_target\": " + std::to_string(leftAtTarget) +
+                                     ", \"bonus_bombs\": " + std::to_string(bonusBombs) +
+                                     ", \"blockers\": " + blockers);
     return line;
 }
 
@@ -127,6 +131,7 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         Bot bot(options.bot, options.seed);
         SessionAssistant* session = SessionAssistant::main;
         bool started = false;
+        bool reached = false;
         int rest = 0;
         int paused = 0;
         result.end = "stalled";
@@ -141,6 +146,23 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                                           : session->movesCount > 0;
             rest = session->CanIWait() && !session->swaping ? rest + 1 : 0;
             paused = session->isPlaying ? 0 : paused + 1;
+            if (options.checkInvariants) {
+                const std::vector<std::string> broken = rest >= kRestFramesBeforeAMove
+                                                            ? Zarvo::BoardInvariants::CheckAtRest()
+                                                            : Zarvo::BoardInvariants::Check();
+                if (!broken.empty()) {
+                    result.invariantFault =
+                        "frame " + std::to_string(loop.nextFrame()) + ": " + broken.front();
+                    result.end = "broken";
+                    break;
+                }
+            }
+            if (session->reachedTheTarget && !reached) {
+                reached = true;
+                result.leftAtTarget = level.limitation == Zarvo::Limitation::Time
+                                          ? static_cast<int>(std::max(0.0f, session->timeLeft))
+                                          : session->movesCount;
+            }
 
             if ((session->targetRoutineIsOver || session->limitationRoutineIsOver) &&
                 !session->isPlaying) {
@@ -198,6 +220,7 @@ int RunPlayCommand(const Options& options) {
     play.seed = options.seed;
     play.bot = options.bot;
     play.dataDir = options.dataDir;
+    play.checkInvariants = options.checkInvariants;
     std::string error;
     const HeadlessPlayResult result = PlayHeadless(play, host::FolderResources(folder), error);
     if (!error.empty()) {
@@ -205,7 +228,9 @@ int RunPlayCommand(const Options& options) {
         return 1;
     }
     std::printf("%s\n", result.ToJson().c_str());
-    return result.end == "stalled" ? 1 : 0;
+    if (!result.invariantFault.empty())
+        std::fprintf(stderr, "match3: the board broke: %s\n", result.invariantFault.c_str());
+    return result.end == "stalled" || result.end == "broken" ? 1 : 0;
 }
 
 }  // namespace app

@@ -21,6 +21,9 @@ struct HeadlessPlayOptions {
     int maxFrames = 60 * 60 * 30;
     /// Folder of the player's saves; empty: no profile, nothing is stored.
     std::string dataDir;
+    /// Check the board's bookkeeping every frame, and more once the board rests; the first
+    /// fault found ends the play.
+    bool checkInvariants = false;
 };
 
 /// What a headless play came to.
@@ -35,17 +38,23 @@ struct HeadlessPlayResult {
     /// Seconds of game time left on a time-limited level; 0 on a move-limited one.
     float timeLeft = 0.0f;
     int movesMade = 0;
+    /// Moves (seconds, on a time-limited level) left when the target was reached, before the
+    /// bonus phase spent them; 0 when it never was.
+    int leftAtTarget = 0;
     /// Bombs the bonus phase of a won level made of the moves or seconds left.
     int bonusBombs = 0;
     std::uint64_t frames = 0;
     /// Processor seconds the play took.
     double cpuSeconds = 0.0;
     /// Why it ended: "won" (the win page), "lost" (the lose page), "stuck" (a board the
-    /// shuffle could not make playable) or "stalled" (the frame limit ran out).
+    /// shuffle could not make playable), "stalled" (the frame limit ran out) or "broken" (a
+    /// board invariant failed, with checkInvariants).
     std::string end;
     /// Per blocker kind on the board, how many the level started with and how many were
     /// cleared (for jam, the cells it spread to), as a JSON object.
     std::string blockers = "{}";
+    /// The first broken board invariant and its frame, with checkInvariants; empty otherwise.
+    std::string invariantFault;
 
     /// One line of JSON with every field.
     std::string ToJson() const;

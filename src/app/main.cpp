@@ -4,6 +4,7 @@
 #include "app/demo_scene.hpp"
 #include "app/game_scene.hpp"
 #include "app/headless_play.hpp"
+#include "app/level_report.hpp"
 #include "app/screenshot.hpp"
 #include "app/window_runner.hpp"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         }
         case app::Command::Play:
             return app::RunPlayCommand(*parsed.options);
+        case app::Command::Report:
+            return app::RunReportCommand(*parsed.options);
         case app::Command::CheckContent:
             return app::RunCheckContent(app::ResolveContentDir(parsed.options->content).string(),
                                         std::cout, std::cerr);

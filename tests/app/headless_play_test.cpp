@@ -27,16 +27,20 @@ TEST_P(EveryShippedLevel, PlaysToTheWinOrLosePage) {
     ASSERT_GT(levels, 0);
     for (int level = 1; level <= levels; ++level) {
         for (const char* bot : {"greedy", "random"}) {
+            // The greedy bot finds the power-ups and their mixes; a few random games suffice.
+            if (std::string(bot) == "random" && GetParam() > 5) continue;
             SCOPED_TRACE("level " + std::to_string(level) + " " + bot);
             HeadlessPlayOptions options;
             options.level = level;
             options.seed = GetParam();
             options.bot = bot;
+            options.checkInvariants = true;
             std::string error;
             const HeadlessPlayResult result = PlayHeadless(options, content, error);
             ASSERT_EQ(error, "");
             EXPECT_TRUE(result.end == "won" || result.end == "lost" || result.end == "stuck")
                 << result.ToJson();
+            EXPECT_EQ(result.invariantFault, "");
             EXPECT_EQ(result.won, result.end == "won");
             if (result.won) {
                 EXPECT_GE(result.stars, 1);
@@ -51,7 +55,7 @@ TEST_P(EveryShippedLevel, PlaysToTheWinOrLosePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EveryShippedLevel, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryShippedLevel, ::testing::Range<std::uint64_t>(1, 21));
 
 TEST(HeadlessPlay, AWonLevelIsStoredInTheProfileOfTheDataFolder) {
     const host::FolderResources content(MATCH3_SOURCE_CONTENT);

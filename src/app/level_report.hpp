@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/command_line.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// One headless play as the report sees it: the fields of `match3 play`'s JSON line it
+/// aggregates, or why the play gave no line.
+struct ReportRun {
+    int level = 0;
+    std::uint64_t seed = 0;
+    bool won = false;
+    int stars = 0;
+    int score = 0;
+    /// Moves (or seconds) left when the target was reached.
+    int leftAtTarget = 0;
+    double cpuSeconds = 0.0;
+    /// "won", "lost", "stuck", "stalled", "broken", or "failed" when the play printed no
+    /// result.
+    std::string end;
+    /// What a failed play printed, or the board invariant a broken one broke.
+    std::string error;
+};
+
+/// Reads one JSON line of `match3 play --headless`; nullopt when it is not one.
+std::optional<ReportRun> ParseRunLine(const std::string& line);
+
+/// One level's row of the report.
+struct LevelSummary {
+    int level = 0;
+    int runs = 0;
+    int wins = 0;
+    double meanStars = 0.0;
+    double meanScore = 0.0;
+    /// Over the won runs: moves (or seconds) left when the target was reached.
+    double meanMovesLeft = 0.0;
+    /// The run that took the most processor time.
+    std::uint64_t slowestSeed = 0;
+    double slowestSeconds = 0.0;
+    /// Runs that stalled (a frozen session), broke a board invariant or printed no result.
+    int frozen = 0;
+};
+
+/// Rows by level, ascending; runs in any order give the same rows.
+std::vector<LevelSummary> Summarise(const std::vector<ReportRun>& runs);
+
+/// The table printed by `match3 report`, one line per level under a header.
+std::string FormatReport(const std::vector<LevelSummary>& rows);
+
+/// Plays one level with one seed and reports how it went.
+using PlayOne = std::function<ReportRun(int level, std::uint64_t seed)>;
+
+/// Plays every level of [firstLevel, lastLevel] with every seed of [firstSeed, lastSeed] on
+/// `jobs` threads. Each play depends only on its level and seed, so the result (sorted by
+/// level, then seed) is the same for any number of jobs.
+std::vector<ReportRun> PlayAll(int firstLevel, int lastLevel, std::uint64_t firstSeed,
+                               std::uint64_t lastSeed, int jobs, const PlayOne& play);
+
+/// A PlayOne that runs `executable play --headless` as a child process per play, so plays
+/// share no state and run side by side, each checking the board's invariants. No shell is
+/// involved.
+PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot);
+
+/// `match3 report`: prints the table; exit status 1 when any play froze or failed.
+int RunReportCommand(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "app/level_report.hpp"
+
+#include "app/headless_play.hpp"
+#include "host/resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace app {
+namespace {
+
+ReportRun MakeRun(int level, std::uint64_t seed, bool won, int stars, int score, double cpu,
+                  std::string end) {
+    ReportRun r;
+    r.level = level;
+    r.seed = seed;
+    r.won = won;
+    r.stars = stars;
+    r.score = score;
+    r.leftAtTarget = won ? static_cast<int>(seed) : 0;
+    r.cpuSeconds = cpu;
+    r.end = std::move(end);
+    return r;
+}
+
+TEST(LevelReport, ReadsThePlayCommandsLineAndRejectsAnythingElse) {
+    HeadlessPlayResult played;
+    played.level = 3;
+    played.seed = 17;
+    played.bot = "greedy";
+    played.won = true;
+    played.stars = 2;
+    played.score = 4200;
+    played.leftAtTarget = 5;
+    played.cpuSeconds = 0.25;
+    played.end = "won";
+    const std::optional<ReportRun> run = ParseRunLine(played.ToJson());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->level, 3);
+    EXPECT_EQ(run->seed, 17u);
+    EXPECT_TRUE(run->won);
+    EXPECT_EQ(run->stars, 2);
+    EXPECT_EQ(run->score, 4200);
+    EXPECT_EQ(run->leftAtTarget, 5);
+    EXPECT_DOUBLE_EQ(run->cpuSeconds, 0.25);
+    EXPECT_EQ(run->end, "won");
+    for (const char* bad : {"", "level 3 won", "{\"level\": 3}", "[1, 2]", "{\"level\": \"x\"}"})
+        EXPECT_FALSE(ParseRunLine(bad)) << bad;
+}
+
+TEST(LevelReport, SummarisesEachLevelTheSameWhateverOrderTheRunsCameIn) {
+    std::vector<ReportRun> runs = {
+        MakeRun(2, 1, false, 0, 100, 0.5, "lost"), MakeRun(1, 2, true, 3, 900, 0.2, "won"),
+        MakeRun(1, 1, true, 1, 300, 0.4, "won"),   MakeRun(2, 3, false, 0, 50, 0.9, "stalled"),
+        MakeRun(1, 3, false, 0, 0, 0.4, "failed"), MakeRun(2, 2, true, 2, 600, 0.9, "won"),
+    };
+    const std::vector<LevelSummary> rows = Summarise(runs);
+    std::reverse(runs.begin(), runs.end());
+    const std::vector<LevelSummary> again = Summarise(runs);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(rows[0].level, 1);
+    EXPECT_EQ(rows[0].runs, 3);
+    EXPECT_EQ(rows[0].wins, 2);
+    EXPECT_DOUBLE_EQ(rows[0].meanStars, 4.0 / 3);
+    EXPECT_DOUBLE_EQ(rows[0].meanScore, 400.0);
+    EXPECT_DOUBLE_EQ(rows[0].meanMovesLeft, 1.5);  // seeds 1 and 2 won
+    EXPECT_EQ(rows[0].frozen, 1);                  // the failed play
+    // Equal times: the lower seed is named, in either order.
+    EXPECT_EQ(rows[0].slowestSeed, 1u);
+    EXPECT_EQ(again[0].slowestSeed, 1u);
+    EXPECT_EQ(rows[1].slowestSeed, 2u);
+    EXPECT_EQ(again[1].slowestSeed, 2u);
+    EXPECT_EQ(rows[1].frozen, 1);  // the stalled play
+
+    const std::string table = FormatReport(rows);
+    EXPECT_NE(table.find("win rate"), std::string::npos);
+    EXPECT_NE(table.find("67%"), std::string::npos) << table;
+    EXPECT_NE(table.find("FAILED x1"), std::string::npos) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3);
+}
+
+TEST(LevelReport, PlaysEveryLevelWithEverySeedOnAnyNumberOfJobs) {
+    const PlayOne fake = [](int level, std::uint64_t seed) {
+        return MakeRun(level, seed, seed % 2 == 0, 1, level * 100 + static_cast<int>(seed), 0.1,
+                       "won");
+    };
+    const std::vector<ReportRun> one = PlayAll(2, 4, 5, 8, 1, fake);
+    const std::vector<ReportRun> many = PlayAll(2, 4, 5, 8, 7, fake);
+    ASSERT_EQ(one.size(), 12u);
+    ASSERT_EQ(many.size(), 12u);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].level, 2 + static_cast<int>(i / 4));
+        EXPECT_EQ(one[i].seed, 5 + i % 4);
+        EXPECT_EQ(many[i].score, one[i].score);
+    }
+}
+
+TEST(LevelReport, AChildPlayGivesTheSameResultAsPlayingInProcess) {
+    HeadlessPlayOptions options;
+    options.level = 1;
+    options.seed = 4;
+    std::string error;
+    const HeadlessPlayResult here =
+        PlayHeadless(options, host::FolderResources(MATCH3_SOURCE_CONTENT), error);
+    ASSERT_EQ(error, "");
+
+    const ReportRun child =
+        ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy")(1, 4);
+    EXPECT_EQ(child.error, "");
+    EXPECT_EQ(child.end, here.end);
+    EXPECT_EQ(child.score, here.score);
+    EXPECT_EQ(child.stars, here.stars);
+
+    const ReportRun missing =
+        ChildProcessPlay("/no/such/match3", MATCH3_SOURCE_CONTENT, "greedy")(1, 4);
+    EXPECT_EQ(missing.end, "failed");
+    EXPECT_NE(missing.error.find("/no/such/match3"), std::string::npos) << missing.error;
+
+    const ReportRun noLevel =
+        ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy")(999, 1);
+    EXPECT_EQ(noLevel.end, "failed");
+    EXPECT_NE(noLevel.error.find("exit status 1"), std::string::npos) << noLevel.error;
+}
+
+TEST(LevelReport, CommandLineRanges) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int firstLevel, lastLevel;
+        std::uint64_t firstSeed, lastSeed;
+    };
+    const std::vector<Case> cases = {
+        {{"report"}, true, 1, 0, 1, 10},
+        {{"report", "--levels", "1-12", "--seeds", "1-50"}, true, 1, 12, 1, 50},
+        {{"report", "--levels", "7", "--seeds", "3"}, true, 7, 7, 3, 3},
+        {{"report", "--levels", "5-2"}, false, 0, 0, 0, 0},
+        {{"report", "--levels", "0-3"}, false, 0, 0, 0, 0},
+        {{"report", "--seeds", "1-"}, false, 0, 0, 0, 0},
+        {{"report", "--seeds", "x"}, false, 0, 0, 0, 0},
+        {{"report", "--jobs", "0"}, false, 0, 0, 0, 0},
+        {{"play", "--levels", "1-2"}, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseCommandLine(c.args);
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        ASSERT_EQ(parsed.options.has_value(), c.ok) << line << parsed.error;
+        if (!c.ok) continue;
+        EXPECT_EQ(parsed.options->command, Command::Report);
+        EXPECT_EQ(parsed.options->level, c.firstLevel) << line;
+        EXPECT_EQ(parsed.options->lastLevel, c.lastLevel) << line;
+        EXPECT_EQ(parsed.options->seed, c.firstSeed) << line;
+        EXPECT_EQ(parsed.options->lastSeed, c.lastSeed) << line;
+    }
+}
+
+}  // namespace
+}  // namespace app
