@@ -6,6 +6,7 @@
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
 #include "chips/blocker_stats.hpp"
+#include "chips/powerup_stats.hpp"
 #include "grid/level_profile.hpp"
 #include "host/clock.hpp"
 #include "host/headless_loop.hpp"
@@ -85,7 +86,7 @@ std::string HeadlessPlayResult::ToJson() const {
         line.insert(line.size() - 1, ", \"invariant_fault\": \"" + Escape(invariantFault) + "\"");
     line.insert(line.size() - 1, ", \"left_at_target\": " + std::to_string(leftAtTarget) +
                                      ", \"bonus_bombs\": " + std::to_string(bonusBombs) +
-                                     ", \"blockers\": " + blockers);
+                                     ", \"powerups\": " + powerups + ", \"blockers\": " + blockers);
     return line;
 }
 
@@ -196,6 +197,7 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         result.movesMade = session->swapEvent;
         result.frames = loop.nextFrame();
         result.blockers = Zarvo::BlockerStats::ToJson();
+        result.powerups = Zarvo::PowerupStats::ToJson();
     }
     Zarvo::Level::ResetRegistry();
     result.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;

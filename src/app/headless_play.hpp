@@ -53,6 +53,9 @@ struct HeadlessPlayResult {
     /// Per blocker kind on the board, how many the level started with and how many were
     /// cleared (for jam, the cells it spread to), as a JSON object.
     std::string blockers = "{}";
+    /// How many of each power-up kind the play created and how many mixes ran, as a JSON
+    /// object.
+    std::string powerups = "{}";
     /// The first broken board invariant and its frame, with checkInvariants; empty otherwise.
     std::string invariantFault;
 

@@ -3,7 +3,9 @@
 #include "chips/chip.hpp"
 #include "chips/chip_animation_event.hpp"
 #include "chips/chip_clips.hpp"
+#include "chips/color_bomb_templates.hpp"
 #include "chips/cross_bomb.hpp"
+#include "chips/heart_ladybird_templates.hpp"
 #include "chips/particle_effect.hpp"
 #include "chips/simple_bomb.hpp"
 #include "grid/utils.hpp"
@@ -240,6 +242,8 @@ void RegisterPowerupTemplates(ContentAssistant& content) {
         "CrossBombCrushEffect",
         [](host::Scene& scene) { return MakeCrush(scene, "CrossBombCrushEffect", kPale, 12); },
         "Effects");
+    RegisterColorBombTemplates(content);
+    RegisterHeartLadybirdTemplates(content);
 }
 
 }  // namespace Zarvo

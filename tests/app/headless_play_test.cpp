@@ -8,6 +8,7 @@
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -56,6 +57,29 @@ TEST_P(EveryShippedLevel, PlaysToTheWinOrLosePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryShippedLevel, ::testing::Range<std::uint64_t>(1, 21));
+
+TEST(HeadlessPlay, TheSummaryLineCountsPowerupsAndBlockers) {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    HeadlessPlayOptions options;
+    options.level = 8;  // crates, and room for every shape
+    options.seed = 3;
+    std::string error;
+    const HeadlessPlayResult result = PlayHeadless(options, content, error);
+    ASSERT_EQ(error, "");
+    const nlohmann::json line = nlohmann::json::parse(result.ToJson());
+    const nlohmann::json& powerups = line.at("powerups");
+    ASSERT_TRUE(powerups.is_object());
+    int created = 0;
+    for (const auto& [kind, count] : powerups.items()) {
+        ASSERT_TRUE(count.is_number_integer()) << kind;
+        if (kind != "mixes") created += count.get<int>();
+    }
+    EXPECT_TRUE(powerups.contains("mixes"));
+    EXPECT_GT(created, 0);
+    const nlohmann::json& crates = line.at("blockers").at("Block");
+    EXPECT_GT(crates.at("start").get<int>(), 0);
+    EXPECT_LE(crates.at("cleared").get<int>(), crates.at("start").get<int>());
+}
 
 TEST(HeadlessPlay, AWonLevelIsStoredInTheProfileOfTheDataFolder) {
     const host::FolderResources content(MATCH3_SOURCE_CONTENT);
