@@ -132,6 +132,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if ((playOrShot || o.command == Command::Report) && a == "--bot") {
             if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random"))
                 return Fail("--bot is 'greedy' or 'random'");
+            o.botPlays = true;
         } else if (o.command == Command::Play && a == "--replay") {
             if (!value(o.replay)) return Fail("--replay needs a file");
         } else if (o.command == Command::Play && a == "--check-invariants") {

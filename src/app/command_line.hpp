@@ -25,6 +25,8 @@ struct Options {
     bool checkInvariants = false;
     bool headless = false;
     std::string bot = "greedy";
+    /// screenshot: --bot was given, so the bot plays the frames before the picture.
+    bool botPlays = false;
     std::string replay;
     // screenshot: step `frames` frames of 1/60 s, draw the last one into `out` (PNG)
     int frames = 1;

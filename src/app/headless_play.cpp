@@ -1,5 +1,6 @@
 #include "app/headless_play.hpp"
 
+#include "app/bot_player.hpp"
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
 #include "board/board_invariants.hpp"
@@ -11,7 +12,6 @@
 #include "host/clock.hpp"
 #include "host/headless_loop.hpp"
 #include "host/key_value_store.hpp"
-#include "host/random.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
@@ -30,35 +30,11 @@ namespace {
 
 using Zarvo::LevelProfile;
 using Zarvo::SessionAssistant;
-using Move = SessionAssistant::Move;
 
-constexpr int kRestFramesBeforeAMove = 30;
 constexpr int kFramesAfterTheEnd = 60;
 // Longer than any shuffle takes (its repair passes and animations), so a pause this long
 // is a board given up as unplayable.
 constexpr int kPausedFramesWhenStuck = 60 * 5;
-
-// Picks the bot's move among those listed; nullptr when there is none.
-class Bot {
-  public:
-    Bot(std::string kind, std::uint64_t seed) : kind_(std::move(kind)), random_(seed ^ 0x626f74u) {}
-
-    const Move* Pick(const std::vector<Move>& moves) {
-        if (moves.empty()) return nullptr;
-        if (kind_ == "random")
-            return &moves[static_cast<std::size_t>(
-                random_.Range(0, static_cast<std::int32_t>(moves.size())))];
-        // The first of the best, so a seed always plays the same game.
-        return &*std::max_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-            return a.potencial < b.potencial;
-        });
-    }
-
-  private:
-    std::string kind_;
-    // The bot is the player: its choices do not draw from the game's own generator.
-    host::Random random_;
-};
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -129,11 +105,10 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         const LevelProfile& level = *LevelProfile::main;
         Zarvo::FieldAssistant::main->StartLevel();
 
-        Bot bot(options.bot, options.seed);
+        BotPlayer bot(options.bot, options.seed);
         SessionAssistant* session = SessionAssistant::main;
         bool started = false;
         bool reached = false;
-        int rest = 0;
         int paused = 0;
         result.end = "stalled";
         while (loop.nextFrame() < static_cast<std::uint64_t>(options.maxFrames)) {
@@ -142,15 +117,13 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                 if (!session->isPlaying) continue;
                 started = true;
             }
-            const bool resourceLeft = level.limitation == Zarvo::Limitation::Time
-                                          ? session->timeLeft > 0.0f
-                                          : session->movesCount > 0;
-            rest = session->CanIWait() && !session->swaping ? rest + 1 : 0;
+            bot.Watch(*session);
             paused = session->isPlaying ? 0 : paused + 1;
             if (options.checkInvariants) {
-                const std::vector<std::string> broken = rest >= kRestFramesBeforeAMove
-                                                            ? Zarvo::BoardInvariants::CheckAtRest()
-                                                            : Zarvo::BoardInvariants::Check();
+                const std::vector<std::string> broken =
+                    bot.restFrames() >= BotPlayer::kRestFramesBeforeAMove
+                        ? Zarvo::BoardInvariants::CheckAtRest()
+                        : Zarvo::BoardInvariants::Check();
                 if (!broken.empty()) {
                     result.invariantFault =
                         "frame " + std::to_string(loop.nextFrame()) + ": " + broken.front();
@@ -177,15 +150,7 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                 result.end = "stuck";
                 break;
             }
-            // The bot has nothing to buy more with: it declines the offer.
-            if (session->wait) session->Continue();
-            if (rest >= kRestFramesBeforeAMove && resourceLeft && session->iteraction) {
-                const std::vector<Move> moves = session->FindMoves();
-                if (const Move* move = bot.Pick(moves)) {
-                    session->SwapByPlayer(*move, false, false);
-                    rest = 0;
-                }
-            }
+            bot.Act(*session);
         }
         result.won = result.end == "won";
         result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;

@@ -1,5 +1,6 @@
 #include "app/screenshot.hpp"
 
+#include "app/bot_player.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
 #include "host/input.hpp"
@@ -7,6 +8,7 @@
 #include "host/sdl/scene_renderer.hpp"
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/surface_canvas.hpp"
+#include "session/session_assistant.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -49,9 +51,14 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
     {
         host::Scene scene(options.seed);
         if (!build(scene, SceneServices{audio, content, data}, error)) return Fail(error);
+        BotPlayer bot(options.bot, options.seed);
         for (int frame = 0; frame < options.frames; ++frame) {
             scene.Step(1.0f / 60.0f);
             input.EndFrame();
+            if (options.botPlays && Zarvo::SessionAssistant::main) {
+                bot.Watch(*Zarvo::SessionAssistant::main);
+                bot.Act(*Zarvo::SessionAssistant::main);
+            }
         }
         host::sdl::SceneRenderer renderer(canvas->renderer(), content / "sprites",
                                           host::sdl::FindFonts(content));
