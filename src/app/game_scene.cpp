@@ -34,6 +34,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace app {
 
@@ -100,6 +101,28 @@ void AddInterface(host::Scene& scene, host::Camera& camera) {
     framing->canvas = canvas;
     framing->backdrop = camera.node().FindChild("Background")->GetComponent<host::SpriteRenderer>();
 }
+
+// The window shows its first frame before the sounds are made: making them takes a fifth of
+// a second the player would otherwise spend looking at nothing. Nothing plays that early;
+// music asked for meanwhile starts once they are there.
+class LateSounds : public host::Component {
+  public:
+    explicit LateSounds(std::filesystem::path content) : content_(std::move(content)) {}
+
+    void Update() override {
+        // The first update comes before the first frame is drawn; the second after it.
+        if (++updates_ < 2) return;
+        if (AudioAssistant* audio = AudioAssistant::main) {
+            SoundBank::LoadInto(*audio, host::FolderResources(content_));
+            if (!audio->currentTrack.empty()) audio->PlayMusic(audio->currentTrack);
+        }
+        node().Destroy();
+    }
+
+  private:
+    std::filesystem::path content_;
+    int updates_ = 0;
+};
 
 // Saves and the clock for the window and the screenshot, alive as long as the builder.
 struct Services {
@@ -178,11 +201,12 @@ SceneBuilder GameSceneFor(const Options& options) {
         }
         const host::FolderResources content(given.content);
         const GameServices game{*services->store, given.audio, services->clock};
-        const auto faults = BuildGameScene(scene, content, game, GameSceneOptions{level, true});
+        const auto faults = BuildGameScene(scene, content, game, GameSceneOptions{level, !window});
         if (!faults.empty()) {
             error = DescribeFaults(faults, given.content);
             return false;
         }
+        if (window) scene.CreateNode("LateSounds")->AddComponent<LateSounds>(given.content);
         if (level > 0 && !Level::all.count(level)) {
             error = "there is no level " + std::to_string(level) + " (the content has " +
                     std::to_string(Level::all.size()) + ")";

@@ -13,6 +13,7 @@
 #include "host/sdl/window.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -48,27 +49,24 @@ std::filesystem::path DataFolder(const Options& options, std::string& error) {
     return host::sdl::PreferenceFolder("Zarvo", "Match3", error);
 }
 
-// One frame's work, separated from the waiting so the loop reads as its steps.
+// Waits and measures time around the frame's two halves; the frame itself is WindowFrames.
 class FrameLoop {
   public:
-    FrameLoop(host::sdl::Window& window, host::Scene& scene, host::sdl::SceneRenderer& renderer)
-        : window_(window), scene_(scene), renderer_(renderer), pump_(&window) {}
+    FrameLoop(host::sdl::Window& window, host::Scene& scene, host::sdl::SceneRenderer& renderer,
+              bool logFirstFrame)
+        : frames_(window, scene, renderer), logFirstFrame_(logFirstFrame) {}
 
     void Run() {
-        host::Input& input = host::Input::Get();
         double last = host::sdl::MonotonicSeconds();
         bool active = true;
-        bool forceDraw = true;
         while (true) {
             const double frameStart = host::sdl::MonotonicSeconds();
-            const double wait = pump_.hidden() ? kHiddenWaitSeconds
-                                : active       ? 0.0
-                                               : kIdleFrameSeconds;
-            const host::sdl::PumpResult events = pump_.Pump(input, wait);
+            const double wait = frames_.hidden() ? kHiddenWaitSeconds
+                                : active         ? 0.0
+                                                 : kIdleFrameSeconds;
+            const host::sdl::PumpResult events = frames_.TakeEvents(wait);
             if (events.quit) break;
-            if (events.deviceReset) renderer_.Reset();
-            forceDraw = forceDraw || events.redraw;
-            if (pump_.hidden()) {
+            if (frames_.hidden()) {
                 // Nothing shows: no steps, no draws; the first frame back is capped anyway.
                 last = host::sdl::MonotonicSeconds();
                 continue;
@@ -77,14 +75,12 @@ class FrameLoop {
             const float delta = static_cast<float>(
                 std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameSeconds)));
             last = now;
-            scene_.Step(delta);
-            int width = 0, height = 0;
-            window_.OutputSize(width, height);
-            const bool drew = renderer_.Draw(scene_, width, height, forceDraw);
-            if (drew) window_.Present();
-            forceDraw = false;
-            input.EndFrame();
-            active = drew || events.inputChanged;
+            const bool drew = frames_.StepAndDraw(delta);
+            if (drew && logFirstFrame_ && frames_.framesDrawn() == 1) LogFirstFrame();
+            // Work done a frame at a time (a board built cell by cell behind the loading
+            // page) shows nothing until it is done; waiting like an idle frame would stretch
+            // it twentyfold.
+            active = drew || events.inputChanged || frames_.sceneChanged();
             if (active) Pace(frameStart);
         }
     }
@@ -96,13 +92,64 @@ class FrameLoop {
         if (spent < kActiveFrameSeconds) host::sdl::SleepSeconds(kActiveFrameSeconds - spent);
     }
 
-    host::sdl::Window& window_;
-    host::Scene& scene_;
-    host::sdl::SceneRenderer& renderer_;
-    host::sdl::EventPump pump_;
+    // Wall-clock time, so a script that noted the launch time can tell the start-up's length.
+    static void LogFirstFrame() {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("first frame presented at %.6f\n",
+                    std::chrono::duration<double>(since).count());
+        std::fflush(stdout);
+    }
+
+    WindowFrames frames_;
+    bool logFirstFrame_;
 };
 
 }  // namespace
+
+WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
+                           host::sdl::SceneRenderer& renderer)
+    : window_(window), scene_(scene), renderer_(renderer), pump_(&window) {
+    // The software renderer draws into the window's own pixels, which stay put between
+    // frames: a hint wobbling on a still board redraws and sends a few chips, not the screen.
+    renderer_.partialRedraw = window.rendererName() == "software";
+}
+
+host::sdl::PumpResult WindowFrames::TakeEvents(double waitSeconds) {
+    const host::sdl::PumpResult events = pump_.Pump(host::Input::Get(), waitSeconds);
+    if (events.deviceReset) renderer_.Reset();
+    forceDraw_ = forceDraw_ || events.redraw;
+    return events;
+}
+
+bool WindowFrames::StepAndDraw(float delta) {
+    const std::size_t components = scene_.componentCount();
+    scene_.Step(delta);
+    sceneChanged_ = scene_.componentCount() != components;
+    int width = 0, height = 0;
+    window_.OutputSize(width, height);
+    const bool drew = renderer_.Draw(scene_, width, height, forceDraw_);
+    if (drew) {
+        if (renderer_.drewWhole()) {
+            window_.Present();
+        } else {
+            window_.PresentParts(renderer_.changed());
+        }
+        ++framesDrawn_;
+    }
+    forceDraw_ = false;
+    host::Input::Get().EndFrame();
+    return drew;
+}
+
+bool WindowFrames::Frame(float delta) {
+    if (TakeEvents(0.0).quit) return false;
+    if (!hidden()) StepAndDraw(delta);
+    return true;
+}
+
+bool WindowFrames::hidden() const {
+    return pump_.hidden();
+}
 
 std::filesystem::path FindContentFolder(const Options& options) {
     return ResolveContentDir(options.content);
@@ -146,7 +193,7 @@ int RunWindow(const Options& options, const SceneBuilder& build) {
         }
         host::sdl::SceneRenderer renderer(window->renderer(), content / "sprites",
                                           host::sdl::FindFonts(content));
-        FrameLoop(*window, scene, renderer).Run();
+        FrameLoop(*window, scene, renderer, options.logFirstFrame).Run();
         host::AppEvents::Get().NotifyQuit();
     }
     host::AppEvents::Get().Reset();

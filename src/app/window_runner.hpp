@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.hpp"
+#include "host/sdl/event_pump.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,11 @@ namespace host {
 class Audio;
 class Scene;
 }  // namespace host
+
+namespace host::sdl {
+class SceneRenderer;
+class Window;
+}  // namespace host::sdl
 
 namespace app {
 
@@ -41,5 +47,43 @@ int RunWindow(const Options& options, const SceneBuilder& build);
 
 /// Longest real-time step one frame may take, in seconds.
 inline constexpr float kMaxFrameSeconds = 0.1f;
+
+/// The windowed game's frame, in its two halves: the loop of RunWindow waits and measures
+/// time between them; tests push SDL events and call Frame with a fixed step.
+class WindowFrames {
+  public:
+    /// All three must outlive this.
+    WindowFrames(host::sdl::Window& window, host::Scene& scene, host::sdl::SceneRenderer& renderer);
+    WindowFrames(const WindowFrames&) = delete;
+    WindowFrames& operator=(const WindowFrames&) = delete;
+
+    /// Takes the queued SDL events into host::Input, waiting up to `waitSeconds` for a first
+    /// one (0: no wait). A lost renderer is reset here.
+    host::sdl::PumpResult TakeEvents(double waitSeconds);
+    /// Steps the scene by `delta` seconds of real time, draws and presents when the picture
+    /// changed (or the window asked for a redraw), then clears the input's per-frame edges.
+    /// True when it drew.
+    bool StepAndDraw(float delta);
+    /// Both halves without waiting; a hidden window neither steps nor draws. False once the
+    /// window was closed.
+    bool Frame(float delta);
+
+    /// The window is minimised or the app is in the background.
+    bool hidden() const;
+    /// Frames drawn and presented so far.
+    int framesDrawn() const { return framesDrawn_; }
+    /// The last step created or removed components: the scene is at work even when the
+    /// picture stays the same.
+    bool sceneChanged() const { return sceneChanged_; }
+
+  private:
+    host::sdl::Window& window_;
+    host::Scene& scene_;
+    host::sdl::SceneRenderer& renderer_;
+    host::sdl::EventPump pump_;
+    bool forceDraw_ = true;
+    int framesDrawn_ = 0;
+    bool sceneChanged_ = false;
+};
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "host/scene.hpp"
 #include "host/sdl/surface_canvas.hpp"
 #include "host/sdl/text_cache.hpp"
+#include "host/sdl/turn_cache.hpp"
 #include "host/ui_canvas.hpp"
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
@@ -14,6 +15,13 @@
 #include "sdl_test_support.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace host::sdl {
 namespace {
@@ -309,6 +317,107 @@ TEST_F(SceneRendererTest, LabelsAlignInsideTheirRectangle) {
     Draw();
     EXPECT_GT(inkIn(70, 100, 0, 25), 10);  // bottom right corner
     EXPECT_EQ(inkIn(0, 60, 25, 100), 0);
+}
+
+// A sprite swaying back and forth asks for the same angles again and again; from the second
+// time on it is drawn from a kept turned picture, which must look like turning it anew.
+TEST_F(SceneRendererTest, ATurnAskedForAgainComesFromTheCacheAndLooksTheSame) {
+    sprites_.Write("disc.svg",
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                   "<rect x=\"2\" y=\"4\" width=\"12\" height=\"8\" fill=\"#ff8000\"/></svg>");
+    Sprite("blue", {0.0f, 0.0f, 0.0f}, {8, 8});
+    SpriteRenderer* turned = Sprite("disc", {0.0f, 0.0f, 0.0f}, {6, 6}, {"Default", 1});
+    turned->node().localRotation = 20.0f;
+    scene_.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer_->turns().size(), 0u) << "a turn asked for once is drawn directly";
+    std::vector<Rgba> direct;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            direct.push_back(canvas_->PixelAt(x, y));
+
+    ASSERT_TRUE(Draw(true));
+    EXPECT_EQ(renderer_->turns().size(), 1u);
+    int differ = 0, ink = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const Rgba a = direct[static_cast<std::size_t>(y * kSide + x)];
+            const Rgba b = canvas_->PixelAt(x, y);
+            ink += b.r > 200 && b.b < 60;
+            const int most =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differ += most > 48;
+        }
+    }
+    EXPECT_GT(ink, 1000) << "the orange bar is there, 60 x 40 pixels turned";
+    // Only edge pixels may round differently.
+    EXPECT_LT(differ, 60);
+
+    turned->node().localRotation = -20.0f;
+    scene_.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Draw(true));
+    EXPECT_EQ(renderer_->turns().size(), 1u) << "another angle is kept only once asked again";
+}
+
+// Redrawing only where something changed must leave exactly the picture a whole redraw
+// gives: every pixel compared, for moves, turns, fades and text.
+TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
+    std::string error;
+    auto reference = SurfaceCanvas::Create(kSide, kSide, error);
+    ASSERT_TRUE(reference) << error;
+    SceneRenderer whole(reference->renderer(), sprites_.path(), FindFonts(sprites_.path()));
+    whole.clearColor = renderer_->clearColor;
+    renderer_->partialRedraw = true;
+
+    camera_->background = {0.2f, 0.3f, 0.4f, 1.0f};
+    SpriteRenderer* mover = Sprite("red", {-3.0f, -3.0f, 0.0f});
+    SpriteRenderer* over = Sprite("blue", {-2.5f, -2.5f, 0.0f}, {2, 2}, {"Default", 1});
+    Sprite("white", {3.0f, 3.0f, 0.0f}, {3, 3});
+    Node* canvasNode = scene_.CreateNode("Canvas");
+    canvasNode->AddComponent<UICanvas>()->referenceResolution = {100.0f, 100.0f};
+    Node* labelNode = scene_.CreateNode("Label", canvasNode);
+    labelNode->AddComponent<UIRect>()->Place({0.0f, 0.0f}, {100.0f, 30.0f}, {}, {0.0f, 0.0f});
+    auto* label = labelNode->AddComponent<UILabel>();
+    label->text = "12";
+    label->fontSize = 16.0f;
+    scene_.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(renderer_->drewWhole()) << "the first frame has nothing to keep";
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"move under another sprite", [&] { mover->node().localPosition.x += 0.7f; }},
+        {"turn", [&] { mover->node().localRotation = 30.0f; }},
+        {"fade the sprite on top", [&] { over->color.a = 0.5f; }},
+        {"new text", [&] { label->text = "345"; }},
+        {"move back and turn straight",
+         [&] {
+             mover->node().localPosition.x -= 0.7f;
+             mover->node().localRotation = 0.0f;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        scene_.Step(1.0f / 60.0f);
+        ASSERT_TRUE(Draw());
+        whole.Draw(scene_, kSide, kSide, true);
+        EXPECT_FALSE(renderer_->drewWhole());
+        long area = 0;
+        for (const PixelRect& r : renderer_->changed())
+            area += static_cast<long>(r.width) * r.height;
+        EXPECT_LT(area, kSide * kSide / 2);
+        int differ = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                differ += !(canvas_->PixelAt(x, y) == reference->PixelAt(x, y));
+        EXPECT_EQ(differ, 0);
+    }
+
+    // Something new on screen: the commands no longer pair up, so the frame is drawn whole.
+    Sprite("blue", {0.0f, 0.0f, 0.0f});
+    scene_.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(renderer_->drewWhole());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -81,11 +82,12 @@ TEST(ProfileOnFileStore, ASaveKilledAtAnyPointLeavesTheOldOrTheNewWholeRecord) {
     const UserProfile records[2] = {Record(0), Record(1)};
 
     // Each child saves the other record, then alternates. Kill delays span a few saves, scaled to
-    // this machine's disk so both outcomes happen.
+    // this machine's disk, and follow its load: a kill that changed nothing makes the next delays
+    // longer, one that changed the record shorter, so both outcomes keep happening.
     const double save = MeasureSave(folder.path() / "measure.txt");
-    const auto maxDelayUs = static_cast<int>(300 + 1.5e6 * save);
+    const double firstDelayUs = 300 + 1.5e6 * save;
+    double maxDelayUs = firstDelayUs;
     std::mt19937 random(20240506);
-    std::uniform_int_distribution<int> delayUs(0, maxDelayUs);
 
     fs::path temp = file;
     temp += ".tmp";
@@ -99,16 +101,27 @@ TEST(ProfileOnFileStore, ASaveKilledAtAnyPointLeavesTheOldOrTheNewWholeRecord) {
     int before = 0;  // the record on disk as each child starts
     for (int round = 0; round < 200; ++round) {
         fs::remove(temp);  // left by the previous kill; a fresh one shows this kill's timing
+        // The child says when it starts saving, so the kill delay is measured from there and
+        // not from the fork, whose cost swings with the machine's load.
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
             host::FileKeyValueStore store(file);
-            for (int i = 0; i < 1000; ++i) {
+            const char go = 1;
+            if (::write(started[1], &go, 1) != 1) ::_exit(1);
+            for (int i = 0;; ++i) {  // until killed
                 UserProfile record = records[(before + 1 + i) % 2];
                 UserProfileUtils::WriteProfileOnDevice(record, store, kClock);
             }
-            ::_exit(0);
         }
+        ::close(started[1]);
+        char go = 0;
+        ASSERT_EQ(::read(started[0], &go, 1), 1);
+        ::close(started[0]);
+        std::uniform_int_distribution<int> delayUs(0, static_cast<int>(maxDelayUs));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -122,7 +135,9 @@ TEST(ProfileOnFileStore, ASaveKilledAtAnyPointLeavesTheOldOrTheNewWholeRecord) {
         const bool isFirst = after == records[0];
         const bool isSecond = after == records[1];
         ASSERT_TRUE(isFirst || isSecond) << "round " << round << ": " << after.ToString();
-        before = isSecond ? 1 : 0;
+        const int now = isSecond ? 1 : 0;
+        maxDelayUs = std::min(maxDelayUs * (now == before ? 1.25 : 0.9), 50 * firstDelayUs);
+        before = now;
         ++seen[before];
     }
     EXPECT_GT(seen[0], 0);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace host::sdl {
 
@@ -46,11 +48,37 @@ struct View {
 
 const std::string kParticleSprite = kDefaultParticleSprite;
 
-Sorting SortingOf(const Component* c) {
-    if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) return s->sorting;
-    if (auto* t = dynamic_cast<const TextRenderer*>(c)) return t->sorting;
-    if (auto* l = dynamic_cast<const LineRenderer*>(c)) return l->sorting;
-    if (auto* p = dynamic_cast<const ParticleSystem*>(c)) return p->sorting;
+enum class Drawn : unsigned char { Nothing, Sprite, Text, Line, Particles };
+
+// What a component of this dynamic type draws. Every frame asks it of every component; a
+// chain of dynamic casts (each comparing type names) for each of them costs more than the
+// rest of collecting the frame, so the answer is kept per type.
+Drawn DrawnBy(const Component* c) {
+    static std::unordered_map<const std::type_info*, Drawn> known;
+    const std::type_info* type = &typeid(*c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    const Drawn drawn = dynamic_cast<const SpriteRenderer*>(c)   ? Drawn::Sprite
+                        : dynamic_cast<const TextRenderer*>(c)   ? Drawn::Text
+                        : dynamic_cast<const LineRenderer*>(c)   ? Drawn::Line
+                        : dynamic_cast<const ParticleSystem*>(c) ? Drawn::Particles
+                                                                 : Drawn::Nothing;
+    known.emplace(type, drawn);
+    return drawn;
+}
+
+Sorting SortingOf(const Component* c, Drawn drawn) {
+    switch (drawn) {
+        case Drawn::Sprite:
+            return static_cast<const SpriteRenderer*>(c)->sorting;
+        case Drawn::Text:
+            return static_cast<const TextRenderer*>(c)->sorting;
+        case Drawn::Line:
+            return static_cast<const LineRenderer*>(c)->sorting;
+        case Drawn::Particles:
+            return static_cast<const ParticleSystem*>(c)->sorting;
+        case Drawn::Nothing:
+            break;
+    }
     return {};
 }
 
@@ -59,21 +87,26 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
     for (const Component* c : scene.FindAll<Component>()) {
         ++sequence;
         if (!c->enabled()) continue;
+        const Drawn drawn = DrawnBy(c);
         DrawCommand::Kind kind;
         Color color;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+        if (drawn == Drawn::Sprite) {
+            auto* s = static_cast<const SpriteRenderer*>(c);
             if (s->sprite.empty()) continue;
             kind = DrawCommand::Kind::Sprite;
             color = s->color;
-        } else if (auto* t = dynamic_cast<const TextRenderer*>(c)) {
+        } else if (drawn == Drawn::Text) {
+            auto* t = static_cast<const TextRenderer*>(c);
             if (t->text.empty()) continue;
             kind = DrawCommand::Kind::Text;
             color = t->color;
-        } else if (auto* l = dynamic_cast<const LineRenderer*>(c)) {
+        } else if (drawn == Drawn::Line) {
+            auto* l = static_cast<const LineRenderer*>(c);
             if (l->points.size() < 2) continue;
             kind = DrawCommand::Kind::Line;
             color = l->color;
-        } else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
+        } else if (drawn == Drawn::Particles) {
+            auto* p = static_cast<const ParticleSystem*>(c);
             if (p->particles().empty()) continue;
             kind = DrawCommand::Kind::Sprite;
             color = p->color;
@@ -83,7 +116,7 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
         const Node& node = c->node();
         color = node.worldTint() * color;
         if (color.a <= 0.0f) continue;
-        const Sorting sorting = SortingOf(c);
+        const Sorting sorting = SortingOf(c, drawn);
         Drawable d;
         d.kind = kind;
         d.source = c;
@@ -95,7 +128,8 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
         d.rotation = node.rotation();
         d.scale = node.lossyScale();
         d.color = color;
-        if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
+        if (drawn == Drawn::Particles) {
+            auto* p = static_cast<const ParticleSystem*>(c);
             // Particles live in world space; each fades out over its life.
             for (const auto& particle : p->particles()) {
                 Drawable pd = d;
@@ -208,6 +242,7 @@ void HashCommand(Hasher& h, const DrawCommand& c, const DrawList& list) {
 void DrawList::Clear() {
     commands.clear();
     points.clear();
+    hashes.clear();
     signature = 0;
 }
 
@@ -252,8 +287,12 @@ void CollectDrawList(const Scene& scene, int width, int height, DrawList& out) {
     Hasher h;
     h.Value(width);
     h.Value(height);
-    for (const DrawCommand& cmd : out.commands)
-        HashCommand(h, cmd, out);
+    for (const DrawCommand& cmd : out.commands) {
+        Hasher one;
+        HashCommand(one, cmd, out);
+        out.hashes.push_back(one.value);
+        h.Value(one.value);
+    }
     out.signature = h.value;
 }
 

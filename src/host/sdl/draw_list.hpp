@@ -50,9 +50,22 @@ struct DrawList {
     int height = 0;
     std::vector<DrawCommand> commands;
     std::vector<Vector2> points;
+    /// One fingerprint per command: where two frames differ, only those commands' places
+    /// need drawing again.
+    std::vector<std::uint64_t> hashes;
     std::uint64_t signature = 0;
 
     void Clear();
+};
+
+/// A part of the output, in pixels from the top-left corner.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 /// Fills `out` from the scene for a `width` x `height` pixel output: every active, enabled

@@ -2,6 +2,7 @@
 
 #include "host/sdl/sprite_cache.hpp"
 #include "host/sdl/text_cache.hpp"
+#include "host/sdl/turn_cache.hpp"
 
 #include <SDL.h>
 
@@ -43,6 +44,29 @@ SDL_RendererFlip Flip(const DrawCommand& c) {
     return static_cast<SDL_RendererFlip>(flip);
 }
 
+// Where a w x h text texture goes. World text hangs from its anchor; interface text is
+// aligned inside its box. `anchorX` is the turning point.
+SDL_FRect PlaceText(const DrawCommand& c, float w, float h, float& anchorX) {
+    anchorX = c.x;
+    float centreY = c.y;
+    if (c.boxWidth > 0.0f) {
+        if (c.align == TextAlign::Left) anchorX = c.x - c.boxWidth * 0.5f;
+        if (c.align == TextAlign::Right) anchorX = c.x + c.boxWidth * 0.5f;
+        if (c.valign == DrawCommand::VerticalAlign::Top)
+            centreY = c.y - c.boxHeight * 0.5f + h * 0.5f;
+        if (c.valign == DrawCommand::VerticalAlign::Bottom)
+            centreY = c.y + c.boxHeight * 0.5f - h * 0.5f;
+    }
+    const float left = c.align == TextAlign::Left    ? anchorX
+                       : c.align == TextAlign::Right ? anchorX - w
+                                                     : anchorX - w * 0.5f;
+    return {std::floor(left + 0.5f), std::floor(centreY - h * 0.5f + 0.5f), w, h};
+}
+
+float ShadowOffset(const DrawCommand& c) {
+    return std::max(1.0f, std::round(c.height * 0.045f));
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder,
@@ -54,31 +78,182 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Reset() {
+    turns_.reset();
     sprites_.reset();
     texts_.reset();
     sprites_ = std::make_unique<SpriteCache>(renderer_, spritesFolder_);
+    turns_ = std::make_unique<TurnCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, fonts_);
     drawnOnce_ = false;
 }
 
 bool SceneRenderer::Draw(const Scene& scene, int width, int height, bool force) {
     CollectDrawList(scene, width, height, list_);
-    if (!force && drawnOnce_ && list_.signature == drawnSignature_) return false;
-    Render(list_);
+    const bool sameSize = drawnOnce_ && list_.width == drawnWidth_ && list_.height == drawnHeight_;
+    if (!force && sameSize && list_.signature == drawnSignature_) return false;
+    footprints_.clear();
+    if (partialRedraw) {
+        for (const DrawCommand& c : list_.commands)
+            footprints_.push_back(Footprint(c, list_));
+    }
+    drewWhole_ = force || !sameSize || !partialRedraw || !FindChanges(list_);
+    if (drewWhole_) {
+        Render(list_);
+        changed_.assign(1, PixelRect{0, 0, width, height});
+    } else {
+        for (const PixelRect& part : changed_)
+            Render(list_, &part);
+    }
     drawnSignature_ = list_.signature;
+    drawnWidth_ = list_.width;
+    drawnHeight_ = list_.height;
+    drawnHashes_ = list_.hashes;
+    drawnFootprints_.swap(footprints_);
     drawnOnce_ = true;
     return true;
 }
 
-void SceneRenderer::Render(const DrawList& list) {
+namespace {
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+            std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+bool Touch(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+PixelRect Clamp(const PixelRect& r, int width, int height) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(width, r.x + r.width), y1 = std::min(height, r.y + r.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Whole pixels around a float box, a pixel more on each side for rounding and smoothing.
+PixelRect Around(float left, float top, float right, float bottom) {
+    const int x0 = static_cast<int>(std::floor(left)) - 2;
+    const int y0 = static_cast<int>(std::floor(top)) - 2;
+    const int x1 = static_cast<int>(std::ceil(right)) + 2;
+    const int y1 = static_cast<int>(std::ceil(bottom)) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+PixelRect SceneRenderer::Footprint(const DrawCommand& c, const DrawList& list) {
+    const PixelRect whole{0, 0, list.width, list.height};
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            return whole;
+        case DrawCommand::Kind::Rect:
+            return Around(c.x - c.width * 0.5f, c.y - c.height * 0.5f, c.x + c.width * 0.5f,
+                          c.y + c.height * 0.5f);
+        case DrawCommand::Kind::Sprite: {
+            // The picture is drawn at its cached size, which rounds: half a diagonal covers
+            // every turn of it.
+            const float half = 0.5f * std::sqrt(c.width * c.width + c.height * c.height) + 1.0f;
+            return Around(c.x - half, c.y - half, c.x + half, c.y + half);
+        }
+        case DrawCommand::Kind::Text: {
+            if (c.angle != 0.0f || !c.name) return whole;
+            const TextCache::Rendered* text =
+                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth);
+            if (!text) return {};
+            // As DrawText places it, with its shadow below and to the right.
+            float anchorX = 0.0f;
+            const SDL_FRect at = PlaceText(c, static_cast<float>(text->width),
+                                           static_cast<float>(text->height), anchorX);
+            const float offset = ShadowOffset(c);
+            return Around(at.x, at.y, at.x + at.w + offset, at.y + at.h + offset);
+        }
+        case DrawCommand::Kind::Line: {
+            if (c.pointCount == 0) return {};
+            float left = list.points[c.firstPoint].x, right = left;
+            float top = list.points[c.firstPoint].y, bottom = top;
+            for (std::uint32_t i = 1; i < c.pointCount; ++i) {
+                const Vector2 p = list.points[c.firstPoint + i];
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            // The halo is the widest strip; mitred joints reach up to twice its half width.
+            const float reach = c.width * 3.2f;
+            return Around(left - reach, top - reach, right + reach, bottom + reach);
+        }
+    }
+    return whole;
+}
+
+// The parts where this list differs from the frame on the output, into changed_. False when
+// drawing it whole is as cheap or the two cannot be compared command by command.
+bool SceneRenderer::FindChanges(const DrawList& list) {
+    changed_.clear();
+    if (list.hashes.size() != drawnHashes_.size()) return false;
+    for (std::size_t i = 0; i < list.hashes.size(); ++i) {
+        if (list.hashes[i] == drawnHashes_[i]) continue;
+        for (const PixelRect& r : {drawnFootprints_[i], footprints_[i]}) {
+            PixelRect part = Clamp(r, list.width, list.height);
+            if (part.empty()) continue;
+            // Merged with every part it touches, so no pixel is drawn twice in one frame.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (std::size_t k = 0; k < changed_.size(); ++k) {
+                    if (!Touch(changed_[k], part)) continue;
+                    part = Union(changed_[k], part);
+                    changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(k));
+                    merged = true;
+                    break;
+                }
+            }
+            changed_.push_back(part);
+        }
+    }
+    constexpr std::size_t kMostParts = 4;
+    if (changed_.size() > kMostParts) {
+        PixelRect all;
+        for (const PixelRect& r : changed_)
+            all = Union(all, r);
+        changed_.assign(1, all);
+    }
+    long area = 0;
+    for (const PixelRect& r : changed_)
+        area += static_cast<long>(r.width) * r.height;
+    return area * 2 < static_cast<long>(list.width) * list.height;
+}
+
+void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     sprites_->NextFrame();
     texts_->NextFrame();
+    turns_->NextFrame();
     const SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    if (clip) {
+        // Clearing ignores the clip rectangle; a fill keeps to it.
+        const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& c : list.commands) {
+    // Drawing a part, what lies wholly outside it is not even looked up: turned sprites cost
+    // a rotation each, clipped or not.
+    const bool skipOutside = clip && &list == &list_ && footprints_.size() == list.commands.size();
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (skipOutside && !Overlap(footprints_[i], *clip)) continue;
         switch (c.kind) {
             case DrawCommand::Kind::Fill: {
                 // An opaque fill replaces what is there: no need to blend every pixel.
@@ -110,6 +285,7 @@ void SceneRenderer::Render(const DrawList& list) {
             }
         }
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawSprite(const DrawCommand& c) {
@@ -134,7 +310,17 @@ void SceneRenderer::DrawSprite(const DrawCommand& c) {
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float w = static_cast<float>(tw), h = static_cast<float>(th);
     const SDL_FRect dst{std::floor(c.x - w * 0.5f + 0.5f), std::floor(c.y - h * 0.5f + 0.5f), w, h};
-    if (!angled && !c.flipX && !c.flipY) {
+    SDL_Texture* turned =
+        angled && !c.flipX && !c.flipY ? turns_->Get(*c.name, texture, c.angle) : nullptr;
+    if (turned) {
+        int uw = 0, uh = 0;
+        SDL_QueryTexture(turned, nullptr, nullptr, &uw, &uh);
+        Modulate(turned, c.color);
+        const SDL_FRect at{std::floor(dst.x + (w - static_cast<float>(uw)) * 0.5f + 0.5f),
+                           std::floor(dst.y + (h - static_cast<float>(uh)) * 0.5f + 0.5f),
+                           static_cast<float>(uw), static_cast<float>(uh)};
+        SDL_RenderCopyF(renderer_, turned, nullptr, &at);
+    } else if (!angled && !c.flipX && !c.flipY) {
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     } else {
         // Flips are about the sprite's own axes, before it is turned.
@@ -153,22 +339,10 @@ void SceneRenderer::DrawText(const DrawCommand& c) {
     // Drawn at the face's own size, a step from the asked height at most: copied, not scaled.
     const float w = static_cast<float>(text->width);
     const float h = static_cast<float>(text->height);
-    // World text hangs from its anchor; interface text is aligned inside its box.
-    float anchorX = c.x, centreY = c.y;
-    if (c.boxWidth > 0.0f) {
-        if (c.align == TextAlign::Left) anchorX = c.x - c.boxWidth * 0.5f;
-        if (c.align == TextAlign::Right) anchorX = c.x + c.boxWidth * 0.5f;
-        if (c.valign == DrawCommand::VerticalAlign::Top)
-            centreY = c.y - c.boxHeight * 0.5f + h * 0.5f;
-        if (c.valign == DrawCommand::VerticalAlign::Bottom)
-            centreY = c.y + c.boxHeight * 0.5f - h * 0.5f;
-    }
-    const float left = c.align == TextAlign::Left    ? anchorX
-                       : c.align == TextAlign::Right ? anchorX - w
-                                                     : anchorX - w * 0.5f;
-    const SDL_FRect dst{std::floor(left + 0.5f), std::floor(centreY - h * 0.5f + 0.5f), w, h};
+    float anchorX = 0.0f;
+    const SDL_FRect dst = PlaceText(c, w, h, anchorX);
     // A soft drop shadow keeps light text readable over light chips.
-    const float offset = std::max(1.0f, std::round(c.height * 0.045f));
+    const float offset = ShadowOffset(c);
     const SDL_FRect shadow{dst.x + std::round(offset * 0.5f), dst.y + offset, w, h};
     const SDL_FPoint pivot{anchorX - dst.x, h * 0.5f};
     const Color shade{0.0f, 0.0f, 0.08f, c.color.a * 0.45f};

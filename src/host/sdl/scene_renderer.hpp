@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -19,6 +20,7 @@ namespace host::sdl {
 
 class SpriteCache;
 class TextCache;
+class TurnCache;
 
 /// Draws a scene through SDL: the draw list of CollectDrawList, with sprites rasterised from
 /// `spritesFolder` and texts set in `fonts`.
@@ -32,6 +34,7 @@ class SceneRenderer {
 
     SpriteCache& sprites() { return *sprites_; }
     TextCache& texts() { return *texts_; }
+    TurnCache& turns() { return *turns_; }
     /// Drops every texture (the renderer lost them) and draws the next frame in full.
     void Reset();
 
@@ -40,10 +43,20 @@ class SceneRenderer {
     /// exposed). True when it drew, so the caller presents.
     bool Draw(const Scene& scene, int width, int height, bool force = false);
 
-    /// Clears the output and draws `list`.
-    void Render(const DrawList& list);
+    /// Clears the output and draws `list`; with `clip`, only inside that part of the output.
+    void Render(const DrawList& list, const PixelRect* clip = nullptr);
 
     const DrawList& lastList() const { return list_; }
+
+    /// Redraw only where the commands changed since the last frame drawn. Needs an output
+    /// that keeps its pixels from frame to frame (the software renderer, drawing into a window
+    /// surface or a SurfaceCanvas); off, every frame is drawn whole.
+    bool partialRedraw = false;
+    /// The parts of the output the last drawn frame changed (the whole output when it was
+    /// drawn whole), for presenting only those.
+    const std::vector<PixelRect>& changed() const { return changed_; }
+    /// The last drawn frame was drawn whole.
+    bool drewWhole() const { return drewWhole_; }
 
     /// What shows where no camera clears and nothing is drawn.
     Color clearColor{0.08f, 0.10f, 0.18f, 1.0f};
@@ -58,14 +71,27 @@ class SceneRenderer {
     void DrawStrip(const DrawList& list, const DrawCommand& c, float width, Color color,
                    bool additive);
 
+    PixelRect Footprint(const DrawCommand& c, const DrawList& list);
+    bool FindChanges(const DrawList& list);
+
     SDL_Renderer* renderer_;
     std::filesystem::path spritesFolder_;
     FontFiles fonts_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<TurnCache> turns_;
     DrawList list_;
     std::uint64_t drawnSignature_ = 0;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     bool drawnOnce_ = false;
+    // What the frame on the output was drawn from: per command its fingerprint and the
+    // pixels it may touch.
+    std::vector<std::uint64_t> drawnHashes_;
+    std::vector<PixelRect> drawnFootprints_;
+    std::vector<PixelRect> footprints_;
+    std::vector<PixelRect> changed_;
+    bool drewWhole_ = true;
 };
 
 }  // namespace host::sdl

@@ -100,6 +100,9 @@ AudioClip SdlAudio::AddClip(std::string name, PcmClip pcm) {
         }
         const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
         clip->samples.resize(static_cast<std::size_t>(bytes));
+        // The conversion needed room for its widest step; a music loop kept at that size
+        // would hold megabytes it never plays.
+        clip->samples.shrink_to_fit();
         clip->chunk = Mix_QuickLoad_RAW(clip->samples.data(), static_cast<Uint32>(bytes));
     }
     return Register(std::move(name), std::move(clip));

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace host::sdl {
 
@@ -37,10 +39,33 @@ std::string RendererName(SDL_Renderer* renderer) {
     return info.name;
 }
 
+// A Linux desktop without a GPU device node (a virtual X server, a container) can only get
+// Mesa's software rasterisers. Trying OpenGL there to find that out loads them anyway: a fifth
+// of a second of start-up, a pool of rasteriser threads and tens of megabytes that stay mapped.
+bool SurelyNoGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const char* device : {"/dev/dri", "/dev/nvidiactl"}) {
+        if (std::filesystem::exists(device, ec)) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+    // Left alone, SDL would show the software renderer's picture through an OpenGL texture,
+    // paying for the software rasteriser after all; X11's own framebuffer is cheaper.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     // A driver asked for by name (SDL_RENDER_DRIVER) is SDL's to pick.
     const char* forced = std::getenv("SDL_RENDER_DRIVER");
     if (forced && *forced) return SDL_CreateRenderer(window, -1, 0);
+    if (SurelyNoGpu()) return SoftwareRenderer(window);
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer) {
@@ -52,10 +77,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
             return renderer;
         }
     }
-    // Left alone, SDL would show the software renderer's picture through an OpenGL texture,
-    // paying for the software rasteriser after all; X11's own framebuffer is cheaper.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return SoftwareRenderer(window);
 }
 
 // Keeps the portrait shape but never opens taller than the usable part of the display.
@@ -120,6 +142,22 @@ unsigned Window::id() const {
 
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+}
+
+void Window::PresentParts(const std::vector<PixelRect>& parts) {
+    if (rendererName_ != "software" || parts.empty()) {
+        Present();
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(parts.size());
+    for (const PixelRect& p : parts)
+        rects.push_back({p.x, p.y, p.width, p.height});
+    // What SDL_RenderPresent does for this renderer, limited to the parts: the queued
+    // drawing lands in the window surface, and only those rectangles go to the screen.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+        Present();
 }
 
 }  // namespace host::sdl

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "host/sdl/draw_list.hpp"
+
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,6 +45,10 @@ class Window {
     unsigned id() const;
 
     void Present();
+    /// Shows only these parts of the drawing (pixels from the top-left), the rest of the
+    /// window keeping what it showed. Only for the software renderer, whose drawing stays in
+    /// the window surface; any other renderer presents whole.
+    void PresentParts(const std::vector<PixelRect>& parts);
 
   private:
     Window(SDL_Window* window, SDL_Renderer* renderer, std::string rendererName)

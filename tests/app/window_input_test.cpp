@@ -1,0 +1,338 @@
+#include "app/game_scene.hpp"
+#include "app/window_runner.hpp"
+#include "board/level.hpp"
+#include "board/slot.hpp"
+#include "chips/chip.hpp"
+#include "grid/level_profile.hpp"
+#include "host/app_events.hpp"
+#include "host/audio.hpp"
+#include "host/clock.hpp"
+#include "host/input.hpp"
+#include "host/key_value_store.hpp"
+#include "host/node.hpp"
+#include "host/render.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "host/sdl/scene_renderer.hpp"
+#include "host/sdl/sdl_runtime.hpp"
+#include "host/sdl/text_cache.hpp"
+#include "host/sdl/window.hpp"
+#include "host/weak.hpp"
+#include "input/control_assistant.hpp"
+#include "services/audio_assistant.hpp"
+#include "session/session_assistant.hpp"
+#include "ui/game_camera.hpp"
+#include "ui/ui_assistant.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using Zarvo::Chip;
+using Zarvo::SessionAssistant;
+using Zarvo::Slot;
+using Zarvo::Utils::int2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+enum class Pointer { Mouse, Finger };
+
+std::string PointerName(const ::testing::TestParamInfo<Pointer>& info) {
+    return info.param == Pointer::Mouse ? "Mouse" : "Finger";
+}
+
+// The game as the window runs it: SDL's dummy video driver, its software renderer, the real
+// event pump, and gestures arriving as SDL events; only the frame time is fixed.
+class WindowInputTest : public ::testing::TestWithParam<Pointer> {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        std::string error;
+        runtime = host::sdl::SdlRuntime::Start(false, error);
+        ASSERT_TRUE(runtime) << error;
+        window = host::sdl::Window::Open(host::sdl::WindowOptions{}, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_EQ(window->rendererName(), "software");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+        host::Input& input = host::Input::Get();
+        input.Reset();
+        window->OutputSize(input.screenWidth, input.screenHeight);
+        scene = std::make_unique<host::Scene>(11);
+        const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{store, audio, clock},
+                                   GameSceneOptions{1, false})
+                        .empty());
+        const std::filesystem::path folder(MATCH3_SOURCE_CONTENT);
+        renderer = std::make_unique<host::sdl::SceneRenderer>(
+            window->renderer(), folder / "sprites", host::sdl::FindFonts(folder));
+        frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
+    }
+    // Until the level plays, its board in view and at rest.
+    void Play() {
+        ASSERT_TRUE(FramesUntil([] {
+            return Zarvo::UIAssistant::main->currentPage == "Field" &&
+                   SessionAssistant::main->isPlaying && BoardInView();
+        }));
+        ASSERT_TRUE(Rest());
+    }
+    void TearDown() override {
+        frames.reset();
+        scene.reset();
+        renderer.reset();
+        Zarvo::Level::ResetRegistry();
+        host::Input::Get().Reset();
+        host::AppEvents::Get().Reset();
+        window.reset();
+        runtime.reset();
+    }
+
+    static bool BoardInView() {
+        const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
+        return camera && camera->playing &&
+               (camera->node().localPosition - camera->targetPosition).sqrMagnitude() < 1e-6f;
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            if (!frames->Frame(kFrame)) return false;
+        }
+        return done();
+    }
+    // The board is at rest once nothing has moved or waited to be analysed for a second.
+    bool Rest() {
+        int still = 0;
+        return FramesUntil([&] {
+            still = SessionAssistant::main->CanIWait() ? still + 1 : 0;
+            return still >= 60;
+        });
+    }
+
+    // Output pixels, origin bottom-left (as the game sees them).
+    host::Vector2 CellOnScreen(int2 c) const {
+        const auto* camera = Zarvo::ControlAssistant::main->controlCamera.get();
+        return camera->WorldToScreenPoint(Slot::GetSlot(c)->node().position());
+    }
+
+    void PushMouse(Uint32 type, host::Vector2 at, Uint32 which = 0) {
+        int points = 0, height = 0;
+        SDL_GetWindowSize(window->window(), &points, &height);
+        const auto y = static_cast<float>(host::Input::Get().screenHeight) - at.y;
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window->id();
+            e.motion.which = which;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.windowID = window->id();
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        SDL_PushEvent(&e);
+    }
+    // A touch screen reports fractions of the window, y down; and unless told otherwise SDL
+    // also makes up mouse events from it, which the game must not count a second time.
+    void PushFinger(Uint32 type, host::Vector2 at) {
+        const host::Input& input = host::Input::Get();
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x / static_cast<float>(input.screenWidth);
+        e.tfinger.y = 1.0f - at.y / static_cast<float>(input.screenHeight);
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        e.tfinger.windowID = window->id();
+        SDL_PushEvent(&e);
+        const Uint32 mouse = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
+                             : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
+                                                    : SDL_MOUSEMOTION;
+        PushMouse(mouse, at, SDL_TOUCH_MOUSEID);
+    }
+
+    // Press on `from`, drag in four frames to `to`, release; a frame after each event.
+    void Drag(host::Vector2 from, host::Vector2 to) {
+        const bool mouse = GetParam() == Pointer::Mouse;
+        auto push = [&](Uint32 mouseType, Uint32 fingerType, host::Vector2 at) {
+            if (mouse) {
+                PushMouse(mouseType, at);
+            } else {
+                PushFinger(fingerType, at);
+            }
+            frames->Frame(kFrame);
+        };
+        push(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, from);
+        for (int step = 1; step <= 4; ++step) {
+            const float t = static_cast<float>(step) / 4.0f;
+            push(SDL_MOUSEMOTION, SDL_FINGERMOTION, from + (to - from) * t);
+        }
+        push(SDL_MOUSEBUTTONUP, SDL_FINGERUP, to);
+    }
+
+    void ExpectFullBoard() const {
+        for (const Slot* slot : Slot::all) {
+            EXPECT_NE(slot->chip(), nullptr) << "empty cell " << slot->x() << "," << slot->y();
+        }
+        EXPECT_TRUE(Chip::busyList.empty());
+    }
+
+    host::MemoryKeyValueStore store;
+    host::SilentAudio audio;
+    host::FakeClock clock;
+    std::unique_ptr<host::sdl::SdlRuntime> runtime;
+    std::unique_ptr<host::sdl::Window> window;
+    std::unique_ptr<host::Scene> scene;
+    std::unique_ptr<host::sdl::SceneRenderer> renderer;
+    std::unique_ptr<WindowFrames> frames;
+};
+
+// The board is built a cell a frame behind the loading page, which does not change: were
+// those frames taken as idle, the window loop would wait between them and the build would
+// take seconds.
+TEST_F(WindowInputTest, TheLoopStaysBusyWhileTheBoardIsBuiltBehindAStillPage) {
+    int building = 0, quiet = 0;
+    for (int frame = 0; frame < 600 && !SessionAssistant::main->isPlaying; ++frame) {
+        frames->TakeEvents(0.0);
+        const bool drew = frames->StepAndDraw(kFrame);
+        if (Zarvo::UIAssistant::main->currentPage != "Loading") continue;
+        ++building;
+        if (!drew && !frames->sceneChanged()) ++quiet;
+    }
+    ASSERT_TRUE(SessionAssistant::main->isPlaying);
+    EXPECT_GE(building, 7 * 7) << "a frame for each cell of level 1";
+    EXPECT_EQ(quiet, 0);
+}
+
+TEST_P(WindowInputTest, ADragThatMakesALineSwapsClearsTheLineAndRefillsTheBoard) {
+    Play();
+    SessionAssistant& session = *SessionAssistant::main;
+    std::optional<SessionAssistant::Move> line;
+    for (const auto& move : session.FindMoves()) {
+        if (move.solution && move.solution->count == 3) {
+            line = move;
+            break;
+        }
+    }
+    ASSERT_TRUE(line) << "seed 11 gives level 1 a plain three-in-a-row move";
+    // The chips of the line, taken in the frame the search made them.
+    std::vector<host::Weak<Chip>> matched(line->solution->chips.begin(),
+                                          line->solution->chips.end());
+    ASSERT_EQ(matched.size(), 3u);
+    const std::int32_t movesLeft = session.movesCount;
+    const std::int32_t score = session.score;
+    const host::Vector2 from = CellOnScreen(line->from);
+    const host::Vector2 to = CellOnScreen(line->to);
+    ASSERT_GT((to - from).magnitude(), 0.05f * static_cast<float>(host::Input::Get().screenHeight))
+        << "a drag from cell to cell passes the gesture threshold";
+
+    Drag(from, to);
+    ASSERT_TRUE(FramesUntil([&] { return session.swapEvent == 1; }, 120));
+    ASSERT_TRUE(Rest());
+
+    EXPECT_EQ(session.swapEvent, 1) << "one gesture, one swap";
+    EXPECT_EQ(session.movesCount, movesLeft - 1);
+    EXPECT_GT(session.score, score);
+    EXPECT_GE(session.matchCount, 1);
+    for (const auto& chip : matched)
+        EXPECT_FALSE(chip) << "a chip of the line is still there";
+    ExpectFullBoard();
+    EXPECT_GT(frames->framesDrawn(), 0);
+}
+
+TEST_P(WindowInputTest, ADragThatMakesNoLineSwapsAndSwapsBack) {
+    Play();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto moves = session.FindMoves();
+    auto isMove = [&](int2 a, int2 b) {
+        for (const auto& m : moves) {
+            if ((m.from == a && m.to == b) || (m.from == b && m.to == a)) return true;
+        }
+        return false;
+    };
+    std::optional<std::pair<int2, int2>> pair;
+    for (const Slot* slot : Slot::all) {
+        const int2 a = slot->coord;
+        const int2 b{a.x + 1, a.y};
+        const Slot* right = Slot::GetSlot(b);
+        if (!right || !slot->chip() || !right->chip()) continue;
+        if (slot->chip()->id == right->chip()->id || isMove(a, b)) continue;
+        pair = std::pair{a, b};
+        break;
+    }
+    ASSERT_TRUE(pair);
+    const host::Weak<Chip> left = Slot::GetSlot(pair->first)->chip();
+    const host::Weak<Chip> right = Slot::GetSlot(pair->second)->chip();
+    const host::Vector3 home = Slot::GetSlot(pair->first)->node().position();
+    const float cell = (Slot::GetSlot(pair->second)->node().position() - home).magnitude();
+    const std::int32_t movesLeft = session.movesCount;
+    const std::int32_t score = session.score;
+
+    Drag(CellOnScreen(pair->first), CellOnScreen(pair->second));
+    // The refused swap still shows: the chip travels towards its neighbour and back.
+    float farthest = 0.0f;
+    int still = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (left) farthest = std::max(farthest, (left->node().position() - home).magnitude());
+        still = session.CanIWait() ? still + 1 : 0;
+        return still >= 60;
+    }));
+
+    EXPECT_GT(farthest, 0.5f * cell) << "the chips never moved";
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(Slot::GetSlot(pair->first)->chip(), left.get());
+    EXPECT_EQ(Slot::GetSlot(pair->second)->chip(), right.get());
+    EXPECT_LT((left->node().position() - home).magnitude(), 1e-3f) << "back in its cell";
+    EXPECT_EQ(session.swapEvent, 0);
+    EXPECT_EQ(session.movesCount, movesLeft);
+    EXPECT_EQ(session.score, score);
+    ExpectFullBoard();
+}
+
+// The window's first frame does not wait for the sounds to be made; they come right after it.
+TEST(WindowGameTest, SoundsAreMadeRightAfterTheFirstFrame) {
+    host::Input::Get().Reset();
+    host::SilentAudio audio;
+    Options options;
+    options.command = Command::Window;
+    std::string error;
+    {
+        // The builder holds the saves the scene plays with: it goes after the scene.
+        const SceneBuilder build = GameSceneFor(options);
+        host::Scene scene(3);
+        ASSERT_TRUE(build(scene, SceneServices{audio, MATCH3_SOURCE_CONTENT, {}}, error)) << error;
+        ASSERT_NE(Zarvo::AudioAssistant::main, nullptr);
+        scene.Step(kFrame);
+        EXPECT_EQ(Zarvo::AudioAssistant::main->GetSoundByName("ChipCrush"), nullptr);
+        scene.Step(kFrame);
+        EXPECT_NE(Zarvo::AudioAssistant::main->GetSoundByName("ChipCrush"), nullptr);
+        EXPECT_EQ(scene.Find("LateSounds"), nullptr) << "done once";
+    }
+    Zarvo::Level::ResetRegistry();
+    host::Input::Get().Reset();
+    host::AppEvents::Get().Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, WindowInputTest,
+                         ::testing::Values(Pointer::Mouse, Pointer::Finger), PointerName);
+
+}  // namespace
+}  // namespace app
