@@ -1,10 +1,10 @@
 #include "chips/color_bomb_templates.hpp"
 
 #include "chips/chip.hpp"
-#include "chips/chip_animation_event.hpp"
 #include "chips/chip_clips.hpp"
 #include "chips/color_bomb.hpp"
 #include "chips/lightning.hpp"
+#include "chips/powerup_parts.hpp"
 #include "chips/score_bubble.hpp"
 #include "chips/ultra_color_bomb.hpp"
 #include "host/animation.hpp"
@@ -25,10 +25,8 @@ using host::AnimationTrack;
 using host::Color;
 using host::Ease;
 using host::Vector3;
+using namespace PowerupParts;
 
-constexpr const char* kSprite = "Sprite";
-constexpr std::array<const char*, 6> kChipSprites{"chip_red",    "chip_green",  "chip_blue",
-                                                  "chip_yellow", "chip_purple", "chip_orange"};
 constexpr Color kUltraGlow{1.0f, 0.95f, 0.8f, 1.0f};
 
 Vector3 S(float s) {
@@ -78,16 +76,6 @@ AnimationClip UltraDestroying() {
     return Make("Destroying", 0.4f, std::move(t));
 }
 
-host::SpriteRenderer* AddSprite(host::Node& parent, const std::string& name,
-                                const std::string& sprite, host::Vector2 size, int order) {
-    host::Node* child = parent.CreateChild(name);
-    auto* sr = child->AddComponent<host::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->size = size;
-    sr->sorting = {"Chips", order};
-    return sr;
-}
-
 // The orb on the "Sprite" child, a halo behind it, and optionally a small chip of its colour
 // in its core so the player sees which colour it takes.
 host::Node* MakeOrb(host::Scene& scene, const std::string& name, const std::string& orb, float size,
@@ -100,24 +88,11 @@ host::Node* MakeOrb(host::Scene& scene, const std::string& name, const std::stri
     return root;
 }
 
-Chip* AddChip(host::Node& root, std::int32_t id) {
-    auto* chip = root.AddComponent<Chip>();
-    chip->id = id;
-    chip->clips_serialized.emplace_back("Awake", ChipClips::Awake(kSprite));
-    chip->clips_serialized.emplace_back("Flashing", ChipClips::Flashing(kSprite));
-    return chip;
-}
-
-void FinishChip(host::Node& root) {
-    root.AddComponent<host::Animation>();
-    root.AddComponent<ChipAnimationEvent>();
-}
-
 host::Node* MakeColorBomb(host::Scene& scene, const std::string& name, std::int32_t id) {
     const auto index = static_cast<std::size_t>(id);
     const Color bright = ScoreBubble::colors[index];
-    host::Node* root = MakeOrb(scene, name, "color_bomb", 0.66f, bright, kChipSprites[index]);
-    Chip* chip = AddChip(*root, id);
+    host::Node* root = MakeOrb(scene, name, "color_bomb", 0.66f, bright, ChipSprite(id));
+    Chip* chip = AddChip(*root, id, true);
     chip->clips_serialized.emplace_back("Hit", ChipClips::Hit(kSprite));
     chip->clips_serialized.emplace_back("Destroying", ColorBombDestroying());
     root->AddComponent<ColorBomb>()->color = bright;
@@ -128,7 +103,7 @@ host::Node* MakeColorBomb(host::Scene& scene, const std::string& name, std::int3
 host::Node* MakeUltraColorBomb(host::Scene& scene, const std::string& name, std::int32_t id) {
     // Its colour only matters to the combinations, so every colour looks the same.
     host::Node* root = MakeOrb(scene, name, "ultra_color_bomb", 0.74f, kUltraGlow, nullptr);
-    Chip* chip = AddChip(*root, id);
+    Chip* chip = AddChip(*root, id, true);
     chip->clips_serialized.emplace_back("Hit", UltraHit());
     chip->clips_serialized.emplace_back("Destroying", UltraDestroying());
     root->AddComponent<UltraColorBomb>();
@@ -156,17 +131,8 @@ host::Node* MakeLightning(host::Scene& scene) {
 }  // namespace
 
 void RegisterColorBombTemplates(ContentAssistant& content) {
-    for (std::int32_t id = 0; id < 6; ++id) {
-        const std::string colour(Chip::chipTypes[static_cast<std::size_t>(id)]);
-        const std::string bomb = "ColorBomb" + colour;
-        content.Register(
-            bomb, [bomb, id](host::Scene& scene) { return MakeColorBomb(scene, bomb, id); },
-            "Chips");
-        const std::string ultra = "UltraColorBomb" + colour;
-        content.Register(
-            ultra, [ultra, id](host::Scene& scene) { return MakeUltraColorBomb(scene, ultra, id); },
-            "Chips");
-    }
+    RegisterPerColour(content, "ColorBomb", MakeColorBomb);
+    RegisterPerColour(content, "UltraColorBomb", MakeUltraColorBomb);
     content.Register("Lightning", MakeLightning, "Effects");
 }
 

@@ -7,6 +7,7 @@
 #include "chips/cross_bomb.hpp"
 #include "chips/heart_ladybird_templates.hpp"
 #include "chips/particle_effect.hpp"
+#include "chips/powerup_parts.hpp"
 #include "chips/simple_bomb.hpp"
 #include "grid/utils.hpp"
 #include "host/animation.hpp"
@@ -28,49 +29,18 @@ using host::AnimationTrack;
 using host::Color;
 using host::Vector3;
 using Utils::Side;
-
-constexpr const char* kSprite = "Sprite";
-constexpr host::Vector2 kChipSize{0.62f, 0.62f};
-constexpr std::array<const char*, 6> kChipSprites{"chip_red",    "chip_green",  "chip_blue",
-                                                  "chip_yellow", "chip_purple", "chip_orange"};
-
-host::SpriteRenderer* AddSprite(host::Node& parent, const std::string& name,
-                                const std::string& sprite, host::Vector2 size,
-                                const std::string& layer, int order) {
-    host::Node* child = parent.CreateChild(name);
-    auto* sr = child->AddComponent<host::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->size = size;
-    sr->sorting = {layer, order};
-    return sr;
-}
+using namespace PowerupParts;
 
 // The coloured chip with the symbol over it and the glow behind, as one "Sprite" child so the
 // chip clips move all three together.
 host::Node* MakeBody(host::Scene& scene, const std::string& name, std::int32_t id,
                      const std::string& symbol) {
     host::Node* root = ContentAssistant::NewTemplateRoot(scene, name);
-    AddSprite(*root, kSprite, kChipSprites[static_cast<std::size_t>(id)], kChipSize, "Chips", 0);
+    AddSprite(*root, kSprite, ChipSprite(id), kChipSize, 0);
     host::Node* picture = root->FindChild(kSprite);
-    AddSprite(*picture, "Glow", "powerup_glow", {0.78f, 0.78f}, "Chips", -1);
-    AddSprite(*picture, "Symbol", symbol, {0.5f, 0.5f}, "Chips", 1);
+    AddSprite(*picture, "Glow", "powerup_glow", {0.78f, 0.78f}, -1);
+    AddSprite(*picture, "Symbol", symbol, {0.5f, 0.5f}, 1);
     return root;
-}
-
-// The Chip first, so that the logic finds it when the object wakes.
-Chip* AddChip(host::Node& root, std::int32_t id) {
-    auto* chip = root.AddComponent<Chip>();
-    chip->id = id;
-    chip->clips_serialized.emplace_back("Awake", ChipClips::Awake(kSprite));
-    chip->clips_serialized.emplace_back("Hit", ChipClips::Hit(kSprite));
-    chip->clips_serialized.emplace_back("Flashing", ChipClips::Flashing(kSprite));
-    chip->clips_serialized.emplace_back("Destroying", ChipClips::Destroying(kSprite));
-    return chip;
-}
-
-void FinishChip(host::Node& root) {
-    root.AddComponent<host::Animation>();
-    root.AddComponent<ChipAnimationEvent>();
 }
 
 host::Node* MakeSimpleBomb(host::Scene& scene, const std::string& name, std::int32_t id) {
@@ -94,7 +64,7 @@ void AddArms(host::Node& root) {
                                                                 {Side::Top, "SideTop"},
                                                                 {Side::Bottom, "SideBottom"}}};
     for (const auto& [side, name] : arms) {
-        AddSprite(root, name, "spark", {0.22f, 0.22f}, "Chips", 2);
+        AddSprite(root, name, "spark", {0.22f, 0.22f}, 2);
         const Utils::int2 o = Utils::Utils::SideOffset(side);
         root.FindChild(name)->localPosition = {0.24f * static_cast<float>(o.x),
                                                0.24f * static_cast<float>(o.y), 0.0f};
@@ -157,7 +127,7 @@ host::Node* MakeCrush(host::Scene& scene, const std::string& name, Color color, 
 host::Node* MakeRingEffect(host::Scene& scene, const std::string& name, float radius, float length,
                            Color color) {
     host::Node* root = ContentAssistant::NewTemplateRoot(scene, name);
-    AddSprite(*root, "Ring", "powerup_glow", {1.0f, 1.0f}, "Effects", 5);
+    AddSprite(*root, "Ring", "powerup_glow", {1.0f, 1.0f}, 5, "Effects");
     auto* anim = root->AddComponent<host::Animation>();
     AnimationClip clip = Clip(name, length);
     clip.tracks.push_back(
@@ -205,21 +175,12 @@ void RegisterPowerupTemplates(ContentAssistant& content) {
         {"HorizontalBomb", "line_h", {Side::Left, Side::Right}},
         {"VerticalBomb", "line_v", {Side::Top, Side::Bottom}},
     };
-    for (std::int32_t id = 0; id < 6; ++id) {
-        const std::string colour(Chip::chipTypes[static_cast<std::size_t>(id)]);
-        const std::string bomb = "SimpleBomb" + colour;
-        content.Register(
-            bomb, [bomb, id](host::Scene& scene) { return MakeSimpleBomb(scene, bomb, id); },
-            "Chips");
-        for (const CrossKind& kind : crosses) {
-            const std::string name = kind.type + colour;
-            content.Register(
-                name,
-                [name, id, kind](host::Scene& scene) {
-                    return MakeCrossBomb(scene, name, id, kind);
-                },
-                "Chips");
-        }
+    RegisterPerColour(content, "SimpleBomb", MakeSimpleBomb);
+    for (const CrossKind& kind : crosses) {
+        RegisterPerColour(content, kind.type,
+                          [kind](host::Scene& scene, const std::string& name, std::int32_t id) {
+                              return MakeCrossBomb(scene, name, id, kind);
+                          });
     }
     content.Register(
         "SimpleMixEffect",
