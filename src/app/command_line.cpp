@@ -66,7 +66,7 @@ std::string UsageText() {
            "  match3 check-content [--content DIR]              report every fault in the content "
            "files\n"
            "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
-           "                    [--bot greedy|random] [--demo | --sprite-sheet]\n"
+           "                    [--bot greedy|random] [--page NAME] [--demo | --sprite-sheet]\n"
            "                                                     draw frame F (default 1) to a PNG "
            "with no display\n"
            "  match3 --help                                     this text\n"
@@ -144,6 +144,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail("--frames needs a frame number from 1 to 1000000");
         } else if (o.command == Command::Screenshot && a == "--out") {
             if (!value(o.out) || o.out.empty()) return Fail("--out needs a PNG file name");
+        } else if (o.command == Command::Screenshot && a == "--page") {
+            if (!value(o.page) || o.page.empty()) return Fail("--page needs a page name");
         } else if (o.command == Command::Screenshot && a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 720x1280)");

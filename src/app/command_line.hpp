@@ -27,6 +27,9 @@ struct Options {
     std::string bot = "greedy";
     /// screenshot: --bot was given, so the bot plays the frames before the picture.
     bool botPlays = false;
+    /// screenshot: the page to show before the picture ("Pause", "YouWin" ...); empty: as the
+    /// game stands.
+    std::string page;
     std::string replay;
     // screenshot: step `frames` frames of 1/60 s, draw the last one into `out` (PNG)
     int frames = 1;

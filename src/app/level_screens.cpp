@@ -124,7 +124,7 @@ void BuildDim(host::Node& panel) {
 }
 
 void BuildPause(host::Node& panel) {
-    host::Node& card = AddCard(panel, 860.0f, "Paused");
+    host::Node& card = AddCard(panel, 900.0f, "Paused");
     host::UIButton* resume = ui::AddButton(card, "Resume", "Resume", {0.5f, 1.0f}, {400.0f, 112.0f},
                                            {0.0f, -200.0f}, [] {
                                                if (Zarvo::UIAssistant::main)
@@ -137,7 +137,7 @@ void BuildPause(host::Node& panel) {
                   SessionActions::Quit);
     AddVolume(card, "MusicVolume", "Music", -580.0f, true);
     AddVolume(card, "SfxVolume", "Effects", -660.0f, false);
-    AddMuteButton(card, {0.0f, 90.0f});
+    AddMuteButton(card, {0.0f, 100.0f});
 }
 
 void BuildTargetBanner(host::Node& panel) {

@@ -85,7 +85,7 @@ void AddStarRow(host::Node& parent, host::Vector2 position, float size,
 
 host::Node& AddCard(host::Node& panel, float height, const char* title) {
     host::UIRect* card = ui::AddPlaced(panel, "Card", {0.5f, 0.5f}, {620.0f, height});
-    ui::AddPanelBack(card->node());
+    ui::AddPanelBack(card->node())->sprite = "card";
     ui::AddLabel(card->node(), "Title", title, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -66.0f}, 56.0f,
                  true, ui::kGold);
     return card->node();

@@ -9,6 +9,7 @@
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/surface_canvas.hpp"
 #include "session/session_assistant.hpp"
+#include "ui/ui_assistant.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -16,6 +17,8 @@
 namespace app {
 
 namespace {
+
+constexpr int kFramesForAPage = 60;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "match3 screenshot: %s\n", message.c_str());
@@ -58,6 +61,15 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
             if (options.botPlays && Zarvo::SessionAssistant::main) {
                 bot.Watch(*Zarvo::SessionAssistant::main);
                 bot.Act(*Zarvo::SessionAssistant::main);
+            }
+        }
+        if (!options.page.empty()) {
+            if (!Zarvo::UIAssistant::main) return Fail("this scene has no pages to show");
+            Zarvo::UIAssistant::main->ShowPage(options.page, true);
+            // Long enough for the page's panels to play their clips in.
+            for (int frame = 0; frame < kFramesForAPage; ++frame) {
+                scene.Step(1.0f / 60.0f);
+                input.EndFrame();
             }
         }
         host::sdl::SceneRenderer renderer(canvas->renderer(), content / "sprites",
