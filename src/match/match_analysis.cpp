@@ -26,13 +26,18 @@ std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> found;
     const BoardView view = BoardView::Capture();
     const MatchAnalyzer<BoardView> analyzer(view, squareCombination);
-    for (const Slot* slot : view.order()) {
-        const CellView* cell = view.At(slot->coord);
-        if (!cell || !cell->chip || !cell->matchable) continue;
-        if (auto line = analyzer.Line(slot->coord, cell->chip, true))
-            found.push_back(std::move(*line));
-        if (auto square = analyzer.Square(slot->coord, cell->chip, true))
-            found.push_back(std::move(*square));
+    for (const std::size_t place : view.order()) {
+        const CellView& cell = view.Cell(place);
+        // Most cells match nothing; these need no analysis.
+        const MatchChance chance = view.MayMatch(cell, squareCombination);
+        if (chance.line) {
+            if (auto line = analyzer.Line(cell.coord, cell.chip, true))
+                found.push_back(std::move(*line));
+        }
+        if (chance.square) {
+            if (auto square = analyzer.Square(cell.coord, cell.chip, true))
+                found.push_back(std::move(*square));
+        }
     }
     return found;
 }

@@ -15,13 +15,14 @@ namespace Zarvo {
 
 /// Each chip's own potential, asked of the chip.
 struct ChipPotential {
-    std::int32_t operator()(Chip* chip) const { return chip->GetPotencial(); }
+    std::int32_t operator()(Chip* chip, Utils::int2 /*at*/) const { return chip->GetPotencial(); }
 };
 
 /// The line and square analysers over any view of the board that answers `Continues(c,
-/// colour)` and `ChipAt(c)`, with the potential of a chip from `Potential`. Never changes the
-/// board, except that a universal chip wears each colour in turn while it is analysed and
-/// gets its own id back before the call returns.
+/// colour)` and `ChipAt(c)`, with the potential of a chip from `Potential`, which is given the
+/// chip and the cell the view shows it on. Never changes the board, except that a universal
+/// chip wears each colour in turn while it is analysed and gets its own id back before the
+/// call returns.
 template <class View, class Potential = ChipPotential>
 class MatchAnalyzer {
   public:
@@ -47,11 +48,9 @@ class MatchAnalyzer {
   private:
     // A run along one side can never be longer than the board.
     static constexpr std::size_t kRun = 2 * LevelProfile::maxSize;
-
-    struct Run {
-        std::array<Chip*, kRun> chips;  // only the first n are set
-        std::size_t n = 0;
-    };
+    // Top, Bottom, Right, Left: the order of Utils::straightSides.
+    static constexpr std::array<Utils::int2, 4> kSides{Utils::int2{0, 1}, Utils::int2{0, -1},
+                                                       Utils::int2{1, 0}, Utils::int2{-1, 0}};
 
     // The three neighbours of each candidate square, in side order: above-right, below-left,
     // below-right, above-left.
@@ -70,68 +69,61 @@ class MatchAnalyzer {
     }
 
     std::optional<Solution> LineOf(Utils::int2 origin, Chip& chip, std::int32_t colour) const {
-        // Top, Bottom, Right, Left: the order of Utils::straightSides.
-        static constexpr std::array<Utils::int2, 4> kSteps{Utils::int2{0, 1}, Utils::int2{0, -1},
-                                                           Utils::int2{1, 0}, Utils::int2{-1, 0}};
-        std::array<Run, 4> runs;
+        // How many cells continue the match along each side, nearest first.
+        std::array<std::size_t, 4> runs{};
         for (std::size_t i = 0; i < 4; ++i) {
-            const Utils::int2 step = kSteps[i];
-            Utils::int2 p = origin + step;
-            while (runs[i].n < kRun && view_.Continues(p, colour)) {
-                runs[i].chips[runs[i].n++] = view_.ChipAt(p);
-                p = p + step;
-            }
+            Utils::int2 p = origin + kSides[i];
+            for (; runs[i] < kRun && view_.Continues(p, colour); ++runs[i])
+                p = p + kSides[i];
         }
-        const std::size_t horizontal = runs[2].n + runs[3].n;
-        const std::size_t vertical = runs[0].n + runs[1].n;
+        const std::size_t horizontal = runs[2] + runs[3];
+        const std::size_t vertical = runs[0] + runs[1];
         if (horizontal < 2 && vertical < 2) return std::nullopt;
 
         Solution s;
         s.h = horizontal >= 2;
         s.v = vertical >= 2;
-        s.chips.reserve(1 + (s.h ? horizontal : 0) + (s.v ? vertical : 0));
-        s.chips.push_back(&chip);
-        const auto append = [&s](const Run& run) {
-            s.chips.insert(s.chips.end(), run.chips.begin(),
-                           run.chips.begin() + static_cast<std::ptrdiff_t>(run.n));
+        const std::size_t count = (s.h ? horizontal : 0) + (s.v ? vertical : 0);
+        const auto cells = [&](const auto& add) {
+            const auto run = [&](std::size_t i) {
+                for (std::size_t k = 1; k <= runs[i]; ++k)
+                    add(origin + kSides[i] * static_cast<std::int32_t>(k));
+            };
+            if (s.h) {
+                run(2);
+                run(3);
+            }
+            if (s.v) {
+                run(0);
+                run(1);
+            }
         };
-        if (s.h) {
-            append(runs[2]);
-            append(runs[3]);
-        }
-        if (s.v) {
-            append(runs[0]);
-            append(runs[1]);
-        }
-        return Finish(std::move(s), origin, colour);
+        return Finish(std::move(s), origin, chip, colour, count, cells);
     }
 
     std::optional<Solution> SquareOf(Utils::int2 origin, Chip& chip, std::int32_t colour) const {
-        std::array<Chip*, 8> collected;  // only the first n are set
+        std::array<Utils::int2, 8> collected;  // only the first n are set
         std::size_t n = 0;
         for (const auto& square : SquareSteps()) {
-            std::array<Chip*, 3> three;
             bool complete = true;
-            for (std::size_t r = 0; r < 3 && complete; ++r) {
-                const Utils::int2 p = origin + square[r];
-                complete = view_.Continues(p, colour);
-                if (complete) three[r] = view_.ChipAt(p);
-            }
+            for (std::size_t r = 0; r < 3 && complete; ++r)
+                complete = view_.Continues(origin + square[r], colour);
             if (!complete) continue;
-            for (Chip* c : three) {
+            for (const Utils::int2 step : square) {
                 const auto end = collected.begin() + static_cast<std::ptrdiff_t>(n);
-                if (std::find(collected.begin(), end, c) == end) collected[n++] = c;
+                if (std::find(collected.begin(), end, origin + step) == end)
+                    collected[n++] = origin + step;
             }
         }
         if (n < 3) return std::nullopt;
 
         Solution s;
         s.q = true;
-        s.chips.reserve(1 + n);
-        s.chips.push_back(&chip);
-        s.chips.insert(s.chips.end(), collected.begin(),
-                       collected.begin() + static_cast<std::ptrdiff_t>(n));
-        return Finish(std::move(s), origin, colour);
+        const auto cells = [&](const auto& add) {
+            for (std::size_t k = 0; k < n; ++k)
+                add(collected[k]);
+        };
+        return Finish(std::move(s), origin, chip, colour, n, cells);
     }
 
     // Every colour in turn; the best potential wins, the earliest among equals (lowest
@@ -152,13 +144,23 @@ class MatchAnalyzer {
         return best;
     }
 
-    Solution Finish(Solution s, Utils::int2 origin, std::int32_t colour) const {
+    // The analysed chip first, then the chips of the `count` cells that `cells(add)` passes
+    // to `add` in order; each chip's potential is asked on its cell.
+    template <class Cells>
+    Solution Finish(Solution s, Utils::int2 origin, Chip& chip, std::int32_t colour,
+                    std::size_t count, const Cells& cells) const {
+        s.chips.reserve(1 + count);
+        s.chips.push_back(&chip);
+        s.potential = potential_(&chip, origin);
+        cells([&](Utils::int2 c) {
+            Chip* other = view_.ChipAt(c);
+            s.chips.push_back(other);
+            s.potential += potential_(other, c);
+        });
         s.count = static_cast<std::int32_t>(s.chips.size());
         s.x = origin.x;
         s.y = origin.y;
         s.id = colour;
-        for (Chip* c : s.chips)
-            s.potential += potential_(c);
         return s;
     }
 

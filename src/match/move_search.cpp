@@ -9,6 +9,7 @@
 #include "session/session_assistant.hpp"
 
 #include <array>
+#include <utility>
 
 namespace Zarvo {
 
@@ -16,78 +17,84 @@ namespace {
 
 using Solution = SessionAssistant::Solution;
 
-// Potentials during one trial swap. The two exchanged chips are asked on the cell they would
-// stand on. Every other simple chip stands where it stands, and its potential depends on its
-// own cell only, so it is asked once per search; other kinds ask each time, since what they
-// would destroy reaches over the cells around them.
+// Potentials during one trial swap, each asked of a chip on the cell the view shows it on. The
+// two exchanged chips are asked as if they stood there. Every other simple chip stands where
+// it stands, and its potential depends on its own cell only, so it is asked once per search;
+// other kinds ask each time, since what they would destroy reaches over the cells around them.
 class TrialPotential {
   public:
-    TrialPotential(BoardView& view, bool bound) : view_(&view), bound_(bound) {}
-
-    void Trial(Chip* a, Slot* cellOfA, Chip* b, Slot* cellOfB) {
-        a_ = a;
-        b_ = b;
-        cellOfA_ = cellOfA;
-        cellOfB_ = cellOfB;
+    TrialPotential(BoardView& view, bool bound) : view_(&view), bound_(bound) {
+        for (std::uint16_t type = 0; type < view.TypeCount(); ++type)
+            simple_.push_back(view.TypeName(type) == "SimpleChip");
     }
 
-    std::int32_t operator()(Chip* chip) const {
-        if (chip == a_ || chip == b_) {
-            if (bound_) return chip->GetPotencial();
-            const host::Weak<Slot> home = chip->slot;
-            chip->slot = chip == a_ ? cellOfA_ : cellOfB_;
-            const std::int32_t potential = chip->GetPotencial();
-            chip->slot = home;
-            return potential;
-        }
-        const Slot* home = chip->slot.get();
-        CellView* cell =
-            home && chip->chipType == "SimpleChip" ? view_->Mutable(home->coord) : nullptr;
-        if (!cell || cell->chip != chip) return chip->GetPotencial();
-        if (cell->potential < 0) cell->potential = chip->GetPotencial();
-        return cell->potential;
+    /// The two chips the current trial exchanged.
+    void Trial(Chip* a, Chip* b) {
+        a_ = a;
+        b_ = b;
+    }
+
+    std::int32_t operator()(Chip* chip, Utils::int2 at) const {
+        CellView& cell = *view_->Mutable(at);
+        if (chip == a_ || chip == b_) return Exchanged(*chip, cell.slot);
+        if (!simple_[cell.type]) return chip->GetPotencial();
+        if (cell.potential < 0) cell.potential = chip->GetPotencial();
+        return cell.potential;
     }
 
   private:
+    std::int32_t Exchanged(Chip& chip, Slot* cell) const {
+        if (bound_) return chip.GetPotencial();
+        // Moved, not copied: every copy of a handle costs an atomic count.
+        host::Weak<Slot> home = std::move(chip.slot);
+        chip.slot = cell;
+        const std::int32_t potential = chip.GetPotencial();
+        chip.slot = std::move(home);
+        return potential;
+    }
+
     BoardView* view_;
     bool bound_;
+    // By CellView::type: whether the type is that of simple chips.
+    std::vector<bool> simple_;
     Chip* a_ = nullptr;
     Chip* b_ = nullptr;
-    Slot* cellOfA_ = nullptr;
-    Slot* cellOfB_ = nullptr;
 };
 
 using TrialAnalyzer = MatchAnalyzer<BoardView, const TrialPotential&>;
 
-// The better of a cell's line and square match after a trial swap: the line unless the
-// square has a greater potential.
-std::optional<Solution> BestAt(const TrialAnalyzer& analyzer, const BoardView& view,
-                               Utils::int2 c) {
-    const CellView* cell = view.At(c);
-    std::optional<Solution> best = analyzer.Line(c, cell->chip, cell->matchable);
-    std::optional<Solution> square = analyzer.Square(c, cell->chip, cell->matchable);
-    if (square && square->potential > (best ? best->potential : 0)) best = std::move(square);
+// The better of the line and square match at `c`, whose record is `cell`, after a trial swap:
+// the line unless the square has a greater potential. Only the kinds `chance` allows are
+// analysed.
+std::optional<Solution> BestAt(const TrialAnalyzer& analyzer, const CellView& cell, Utils::int2 c,
+                               MatchChance chance) {
+    std::optional<Solution> best;
+    if (chance.line) best = analyzer.Line(c, cell.chip, cell.matchable);
+    if (chance.square) {
+        std::optional<Solution> square = analyzer.Square(c, cell.chip, cell.matchable);
+        if (square && square->potential > (best ? best->potential : 0)) best = std::move(square);
+    }
     return best;
 }
 
-// Whether two chip types mix; the board is mostly one type, so the last answer is kept.
-class MixMemo {
+// Whether two chip types mix, asked of the mix table once for each pair of types on the
+// board.
+class MixTable {
   public:
-    bool Mixes(const std::string& x, const std::string& y) {
-        if (!known_ || x != x_ || y != y_) {
-            x_ = x;
-            y_ = y;
-            answer_ = SessionAssistant::Mix::ContainsThisMix(x, y);
-            known_ = true;
-        }
-        return answer_;
+    explicit MixTable(const BoardView& view)
+        : view_(view), known_(view.TypeCount() * view.TypeCount(), kUnknown) {}
+
+    bool Mixes(std::uint16_t x, std::uint16_t y) {
+        signed char& known = known_[x * view_.TypeCount() + y];
+        if (known == kUnknown)
+            known = SessionAssistant::Mix::ContainsThisMix(view_.TypeName(x), view_.TypeName(y));
+        return known == 1;
     }
 
   private:
-    std::string x_;
-    std::string y_;
-    bool answer_ = false;
-    bool known_ = false;
+    static constexpr signed char kUnknown = -1;
+    const BoardView& view_;
+    std::vector<signed char> known_;
 };
 
 }  // namespace
@@ -107,26 +114,35 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     const bool bind = !Chip::busyList.empty();
     TrialPotential potential(view, bind);
     const TrialAnalyzer analyzer(view, squareCombination, potential);
-    MixMemo mixMemo;
+    MixTable mixTable(view);
+    // Enough for most boards at once; the list would otherwise grow several times.
+    moves.reserve(view.order().size());
     for (const Utils::Side direction : std::array{Utils::Side::Right, Utils::Side::Top}) {
-        for (Slot* cell : view.order()) {
-            Slot* near = (*cell)[direction];
-            if (!near || cell->block || near->block) continue;
-            const CellView* here = view.At(cell->coord);
-            const CellView* there = view.At(near->coord);
-            if (!here || !there || !here->chip || !there->chip) continue;
-            Chip* a = here->chip;
-            Chip* b = there->chip;
-            if (a->id == b->id) continue;
+        for (const std::size_t place : view.order()) {
+            CellView& here = view.Cell(place);
+            const std::int32_t link = direction == Utils::Side::Right ? here.right : here.top;
+            if (link == CellView::kNoLink) continue;
+            CellView& there = view.Cell(static_cast<std::size_t>(link));
+            if (here.blocked || there.blocked) continue;
+            if (!here.chip || !there.chip || here.id == there.id) continue;
+            Chip* a = here.chip;
+            Chip* b = there.chip;
 
             Move move;
-            move.from = cell->coord;
-            move.to = near->coord;
-            view.Exchange(move.from, move.to, bind);
-            potential.Trial(a, near, b, cell);
-            std::optional<Solution> first = BestAt(analyzer, view, move.from);
-            std::optional<Solution> second = BestAt(analyzer, view, move.to);
-            view.Exchange(move.from, move.to, bind);
+            move.from = here.coord;
+            move.to = there.coord;
+            view.Exchange(here, there, bind);
+            const MatchChance atFrom = view.MayMatch(here, squareCombination);
+            const MatchChance atTo = view.MayMatch(there, squareCombination);
+            std::optional<Solution> first;
+            std::optional<Solution> second;
+            // Most trial swaps match nothing; these need no analysis.
+            if (atFrom.Any() || atTo.Any()) {
+                potential.Trial(a, b);
+                first = BestAt(analyzer, here, move.from, atFrom);
+                second = BestAt(analyzer, there, move.to, atTo);
+            }
+            view.Exchange(here, there, bind);
 
             move.potencial = (first ? first->potential : 0) + (second ? second->potential : 0);
             if (first && second) {
@@ -135,7 +151,7 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             } else {
                 move.solution = first ? std::move(first) : std::move(second);
             }
-            if (mixMemo.Mixes(a->chipType, b->chipType)) move.potencial += 100;
+            if (mixTable.Mixes(here.type, there.type)) move.potencial += 100;
             if (move.potencial >= 1) moves.push_back(std::move(move));
         }
     }

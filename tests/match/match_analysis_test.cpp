@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Zarvo {
 namespace {
@@ -172,6 +173,37 @@ TEST(MatchAnalysis, EmptyCellsAndHolesYieldNothing) {
     ASSERT_TRUE(board.Build(Filled({"- - - -", "- R # R", "- - - -"})));
     EXPECT_FALSE(board.session->MatchAnaliz(nullptr));
     EXPECT_TRUE(board.session->FindSolutions().empty());
+}
+
+TEST(MatchAnalysis, BoardWideSearchFindsWhatEachCellFinds) {
+    for (const bool squares : {false, true}) {
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(::testing::Message() << "squares " << squares << ", seed " << seed);
+            BoardFixture board;
+            board.session->squareCombination = squares;
+            ASSERT_TRUE(
+                board.Build({". . . . . . . . .", ". . # . . . . . .", ". . . . . . X . .",
+                             ". . . . . . . . .", ". . . . # . . . .", ". . . . . . . . .",
+                             ". X . . . . . . .", ". . . . . . . . .", ". . . . . . . . ."}));
+            testing::ScrambleChips(seed, 3);
+            // Colour-target potentials count a universal chip as the colour it matches in.
+            LevelProfile::main->target = FieldTarget::Color;
+            board.session->countOfEachTargetCount = {3, 0, 2, 0, 0, 0};
+
+            std::vector<Solution> expected;
+            for (const Slot* s : Slot::all) {
+                if (auto line = board.session->MatchAnaliz(s)) expected.push_back(*line);
+                if (auto square = board.session->MatchSquareAnaliz(s)) expected.push_back(*square);
+            }
+            const std::vector<Solution> found = board.session->FindSolutions();
+            EXPECT_GT(expected.size(), 10u);
+            ASSERT_EQ(found.size(), expected.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                SCOPED_TRACE(i);
+                testing::ExpectSameSolution(found[i], expected[i]);
+            }
+        }
+    }
 }
 
 }  // namespace

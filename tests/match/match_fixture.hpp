@@ -5,8 +5,12 @@
 #include "board/board_fixture.hpp"
 #include "board/slot.hpp"
 #include "chips/chip.hpp"
+#include "host/random.hpp"
 #include "session/session_assistant.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,46 @@ inline std::vector<std::string> Filled(std::vector<std::string> rows) {
         }
     }
     return rows;
+}
+
+/// Gives every simple chip on the board a colour drawn from the first `colours` ones, except
+/// that about one chip in twenty becomes universal, one in twenty uncoloured and one in twenty
+/// is labelled a stone: a board thick with matches and moves of every kind, on which the
+/// board-wide searches can be held against one-cell analyses.
+inline void ScrambleChips(std::uint64_t seed, int colours) {
+    host::Random random(seed);
+    for (Slot* s : Slot::all) {
+        Chip* c = s->chip();
+        if (!c || c->chipType != "SimpleChip") continue;
+        c->id = random.Range(0, colours);
+        switch (random.Range(0, 20)) {
+            case 0:
+                c->id = Chip::universalColorId;
+                break;
+            case 1:
+                c->id = Chip::uncoloredId;
+                break;
+            case 2:
+                c->chipType = "Stone";
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+/// Fails the test where two solutions differ in anything they report.
+inline void ExpectSameSolution(const SessionAssistant::Solution& actual,
+                               const SessionAssistant::Solution& expected) {
+    EXPECT_EQ(actual.count, expected.count);
+    EXPECT_EQ(actual.potential, expected.potential);
+    EXPECT_EQ(actual.id, expected.id);
+    EXPECT_EQ(actual.chips, expected.chips);
+    EXPECT_EQ(actual.x, expected.x);
+    EXPECT_EQ(actual.y, expected.y);
+    EXPECT_EQ(actual.v, expected.v);
+    EXPECT_EQ(actual.h, expected.h);
+    EXPECT_EQ(actual.q, expected.q);
 }
 
 /// The coordinates of a solution's chips, in its order.

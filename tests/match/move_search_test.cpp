@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace Zarvo {
 namespace {
@@ -93,6 +96,101 @@ TEST(MoveSearch, WallsKeepNeighboursApart) {
     ASSERT_TRUE(board.Build(spec));
     const std::vector<Move> moves = board.session->FindMoves();
     EXPECT_EQ(Find(moves, {3, 1}, {3, 2}), nullptr);
+}
+
+// The search done the slow way: every pair really exchanged on the board and analysed
+// through the registry, one cell at a time.
+std::vector<Move> TrySwapsOnTheBoard(SessionAssistant& session) {
+    std::vector<Move> moves;
+    for (const Utils::Side direction : {Utils::Side::Right, Utils::Side::Top}) {
+        for (Slot* cell : Slot::all) {
+            Slot* near = (*cell)[direction];
+            if (!near || cell->block || near->block || !cell->chip() || !near->chip()) continue;
+            if (cell->chip()->id == near->chip()->id) continue;
+            Move move;
+            move.from = cell->coord;
+            move.to = near->coord;
+            session.AnalizSwap(move);
+            std::array<std::optional<SessionAssistant::Solution>, 2> best;
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Slot* at = k == 0 ? cell : near;
+                std::int32_t p = 0;
+                if (auto line = session.MatchAnaliz(at)) {
+                    p = line->potential;
+                    best[k] = std::move(line);
+                }
+                if (auto square = session.MatchSquareAnaliz(at); square && square->potential > p) {
+                    p = square->potential;
+                    best[k] = std::move(square);
+                }
+                move.potencial += p;
+            }
+            session.AnalizSwap(move);
+            if (best[0] && best[1]) {
+                move.solution = best[0]->potential > best[1]->potential ? best[0] : best[1];
+            } else {
+                move.solution = best[0] ? best[0] : best[1];
+            }
+            if (SessionAssistant::Mix::ContainsThisMix(cell->chip()->chipType,
+                                                       near->chip()->chipType))
+                move.potencial += 100;
+            if (move.potencial >= 1) moves.push_back(std::move(move));
+        }
+    }
+    return moves;
+}
+
+TEST(MoveSearch, FindsWhatSwappingEachPairOnTheBoardFinds) {
+    struct Case {
+        const char* name;
+        bool squares;
+        FieldTarget target;
+        bool busy;  // some chip elsewhere is moving, so matchability depends on the cell
+        int colours;
+    };
+    const Case cases[] = {
+        {"lines only", false, FieldTarget::None, false, 3},
+        {"lines and squares", true, FieldTarget::None, false, 4},
+        {"colour target", true, FieldTarget::Color, false, 4},
+        {"while a chip is busy", true, FieldTarget::None, true, 3},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
+            BoardFixture board;
+            board.session->squareCombination = c.squares;
+            board.session->mixes = {{Utils::Pair<>("Stone", "SimpleChip"), "SimpleMix"}};
+            // Holes, crates and a wall among a board of simple chips.
+            testing::BoardSpec spec{
+                {". . . . . . . . . . . .", ". . . # . . . . . . . .", ". . . . . . . X . . . .",
+                 ". . . . . . . . . . . .", ". X . . . . . . . . # .", ". . . . . . . . . . . .",
+                 ". . . . . # . . . . . .", ". . . . . . . . . X . .", ". . . . . . . . . . . .",
+                 ". . X . . . . . . . . .", ". . . . . . . . . . . .", ". . . . . . . . . . . ."}};
+            spec.level["wall_vertical"] = nlohmann::json::array({nlohmann::json::array({4, 4})});
+            ASSERT_TRUE(board.Build(spec));
+            testing::ScrambleChips(seed, c.colours);
+            LevelProfile::main->target = c.target;
+            board.session->countOfEachTargetCount = {3, 0, 2, 0, 0, 0};
+            Chip* moving = board.ChipAt(0, 0);
+            if (c.busy) moving->SetBusy(true);
+
+            const std::vector<Move> expected = TrySwapsOnTheBoard(*board.session);
+            const std::vector<Move> found = board.session->FindMoves();
+            if (c.busy) moving->SetBusy(false);
+            // Dense boards: a comparison of two empty lists would prove nothing.
+            EXPECT_GT(expected.size(), 10u);
+            ASSERT_EQ(found.size(), expected.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(found[i].from, expected[i].from);
+                EXPECT_EQ(found[i].to, expected[i].to);
+                EXPECT_EQ(found[i].potencial, expected[i].potencial);
+                ASSERT_EQ(found[i].solution.has_value(), expected[i].solution.has_value());
+                if (found[i].solution)
+                    testing::ExpectSameSolution(*found[i].solution, *expected[i].solution);
+            }
+        }
+    }
 }
 
 TEST(Hint, FirstHintAfterOneSecondAndFiveStillSecondsThenOncePerEvent) {
