@@ -9,6 +9,7 @@
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/surface_canvas.hpp"
 #include "session/session_assistant.hpp"
+#include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
 
 #include <cstdio>
@@ -64,8 +65,18 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
             }
         }
         if (!options.page.empty()) {
-            if (!Zarvo::UIAssistant::main) return Fail("this scene has no pages to show");
-            Zarvo::UIAssistant::main->ShowPage(options.page, true);
+            Zarvo::UIAssistant* ui = Zarvo::UIAssistant::main;
+            if (!ui) return Fail("this scene has no pages to show");
+            // A page change is refused while a panel clip plays: let the running one finish.
+            for (int frame = 0; frame < kFramesForAPage && Zarvo::CPanel::uiAnimation > 0;
+                 ++frame) {
+                scene.Step(1.0f / 60.0f);
+                input.EndFrame();
+            }
+            ui->ShowPage(options.page, true);
+            if (ui->currentPage != options.page)
+                return Fail("no page \"" + options.page + "\" could be shown (the page now is \"" +
+                            ui->currentPage + "\")");
             // Long enough for the page's panels to play their clips in.
             for (int frame = 0; frame < kFramesForAPage; ++frame) {
                 scene.Step(1.0f / 60.0f);
