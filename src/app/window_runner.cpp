@@ -80,7 +80,8 @@ class FrameLoop {
             // Work done a frame at a time (a board built cell by cell behind the loading
             // page) shows nothing until it is done; waiting like an idle frame would stretch
             // it twentyfold.
-            active = drew || events.inputChanged || frames_.sceneChanged();
+            active =
+                drew || events.inputChanged || frames_.sceneChanged() || frames_.heldOrnaments();
             if (active) Pace(frameStart);
         }
     }
@@ -112,12 +113,16 @@ WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
     // The software renderer draws into the window's own pixels, which stay put between
     // frames: a hint wobbling on a still board redraws and sends a few chips, not the screen.
     renderer_.partialRedraw = window.rendererName() == "software";
+    // Game logic steps at the full rate; a wobbling hint or a breathing jelly alone on a still
+    // board is shown at half of it, which looks the same and halves the cost of idling.
+    renderer_.ornamentInterval = 2;
 }
 
 host::sdl::PumpResult WindowFrames::TakeEvents(double waitSeconds) {
     const host::sdl::PumpResult events = pump_.Pump(host::Input::Get(), waitSeconds);
     if (events.deviceReset) renderer_.Reset();
     forceDraw_ = forceDraw_ || events.redraw;
+    inputChanged_ = inputChanged_ || events.inputChanged;
     return events;
 }
 
@@ -127,7 +132,16 @@ bool WindowFrames::StepAndDraw(float delta) {
     sceneChanged_ = scene_.componentCount() != components;
     int width = 0, height = 0;
     window_.OutputSize(width, height);
-    const bool drew = renderer_.Draw(scene_, width, height, forceDraw_);
+    // A hint wobbling alone is shown every other frame; the frame between need not even be
+    // collected when nothing but time moved it.
+    const bool skip =
+        !forceDraw_ && !inputChanged_ && !sceneChanged_ && renderer_.WouldHoldOrnaments();
+    bool drew = false;
+    if (skip) {
+        renderer_.HoldOrnaments();
+    } else {
+        drew = renderer_.Draw(scene_, width, height, forceDraw_);
+    }
     if (drew) {
         if (renderer_.drewWhole()) {
             window_.Present();
@@ -137,6 +151,7 @@ bool WindowFrames::StepAndDraw(float delta) {
         ++framesDrawn_;
     }
     forceDraw_ = false;
+    inputChanged_ = false;
     host::Input::Get().EndFrame();
     return drew;
 }
@@ -145,6 +160,10 @@ bool WindowFrames::Frame(float delta) {
     if (TakeEvents(0.0).quit) return false;
     if (!hidden()) StepAndDraw(delta);
     return true;
+}
+
+bool WindowFrames::heldOrnaments() const {
+    return renderer_.heldOrnaments();
 }
 
 bool WindowFrames::hidden() const {

@@ -75,6 +75,9 @@ class WindowFrames {
     /// The last step created or removed components: the scene is at work even when the
     /// picture stays the same.
     bool sceneChanged() const { return sceneChanged_; }
+    /// The last step changed only ornaments and their drawing was held back to the next
+    /// frame (see SceneRenderer::ornamentInterval).
+    bool heldOrnaments() const;
 
   private:
     host::sdl::Window& window_;
@@ -84,6 +87,7 @@ class WindowFrames {
     bool forceDraw_ = true;
     int framesDrawn_ = 0;
     bool sceneChanged_ = false;
+    bool inputChanged_ = false;  ///< since the last step
 };
 
 }  // namespace app

@@ -255,6 +255,7 @@ void Animation::Apply(const ClipState& state, double time, float fadeWeight) {
         const AnimationTrack& track = tracks[i];
         Node* target = Resolve(track.path);
         if (!target) continue;
+        if (state.clip.wrap == WrapMode::Loop) target->loopPosedFrame = scene().time().frameCount;
         const Pose* from =
             fade_ && fadeWeight < 1.0f && fade_->from[i].found ? &fade_->from[i] : nullptr;
         if (!track.position.empty()) {

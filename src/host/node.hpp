@@ -4,6 +4,7 @@
 #include "host/math.hpp"
 #include "host/weak.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class Node : public Tracked {
     Vector3 localScale = Vector3::one();
     /// Colour and opacity multiplied into everything drawn by this node and its subtree.
     Color tint = Color::white();
+    /// The frame (Scene::time().frameCount) in which a looping clip last posed this node: an
+    /// ornament such as a hint's wobble, which a window may show at a lower rate than the game
+    /// steps. 0: never.
+    std::uint64_t loopPosedFrame = 0;
 
     Scene& scene() const { return *scene_; }
     Node* parent() const { return parent_; }

@@ -87,6 +87,9 @@ std::size_t Scene::componentCount() const {
 void Scene::Register(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    for (auto& [type, kind] : kinds_) {
+        if (void* cast = kind.cast(c)) kind.members.push_back({c, cast});
+    }
 }
 
 void Scene::Unregister(Component* c) {
@@ -94,6 +97,35 @@ void Scene::Unregister(Component* c) {
         components_[c->registryIndex_] = nullptr;
         ++removedComponents_;
     }
+    if (tearingDown_) {
+        // Everything goes: keeping the indexes right one removal at a time would cost more
+        // than scanning while the last OnDestroys look around.
+        kinds_.clear();
+        return;
+    }
+    for (auto& [type, kind] : kinds_) {
+        // Recent components go first as a rule: search from the back.
+        auto& members = kind.members;
+        for (std::size_t i = members.size(); i-- > 0;) {
+            if (members[i].component != c) continue;
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+const Scene::KindIndex* Scene::Index(const std::type_info& type, void* (*cast)(Component*)) const {
+    if (tearingDown_) return nullptr;
+    auto [it, added] = kinds_.try_emplace(std::type_index(type));
+    KindIndex& kind = it->second;
+    if (added) {
+        kind.cast = cast;
+        for (Component* c : components_) {
+            if (!c) continue;
+            if (void* t = cast(c)) kind.members.push_back({c, t});
+        }
+    }
+    return &kind;
 }
 
 void Scene::QueueDestroy(Node* node) {

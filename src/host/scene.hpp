@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -36,20 +40,38 @@ class Scene {
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (!c || c->destroyed()) continue;
-            if (!includeInactive && !c->node().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if constexpr (std::is_same_v<T, Component>) {
+            for (Component* c : components_) {
+                if (Wanted(c, includeInactive)) out.push_back(c);
+            }
+        } else if (const KindIndex* kind = IndexOf<T>()) {
+            for (const KindIndex::Member& m : kind->members) {
+                if (Wanted(m.component, includeInactive)) out.push_back(static_cast<T*>(m.cast));
+            }
+        } else {
+            for (Component* c : components_) {
+                if (!Wanted(c, includeInactive)) continue;
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            }
         }
         return out;
     }
 
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (!c || c->destroyed()) continue;
-            if (!includeInactive && !c->node().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if constexpr (std::is_same_v<T, Component>) {
+            for (Component* c : components_) {
+                if (Wanted(c, includeInactive)) return c;
+            }
+        } else if (const KindIndex* kind = IndexOf<T>()) {
+            for (const KindIndex::Member& m : kind->members) {
+                if (Wanted(m.component, includeInactive)) return static_cast<T*>(m.cast);
+            }
+        } else {
+            for (Component* c : components_) {
+                if (!Wanted(c, includeInactive)) continue;
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+            }
         }
         return nullptr;
     }
@@ -80,6 +102,32 @@ class Scene {
     void FlushDestroyed();
     std::unique_ptr<Node> DetachRoot(Node* node);
 
+    // The components of one kind a FindAll asked for, kept up to date as components come and
+    // go: frame code looking for the few canvases or cameras among thousands of components
+    // would otherwise cast every one of them every frame.
+    struct KindIndex {
+        struct Member {
+            Component* component;
+            void* cast;  ///< the component as the kind's type
+        };
+        void* (*cast)(Component*) = nullptr;  ///< as the kind's type, or nullptr: not of it
+        std::vector<Member> members;          ///< creation order
+    };
+
+    static bool Wanted(const Component* c, bool includeInactive) {
+        return c && !c->destroyed() && (includeInactive || c->node().activeInHierarchy());
+    }
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    const KindIndex* IndexOf() const {
+        return Index(typeid(T), &CastTo<T>);
+    }
+    /// The index of a kind, built on first use; nullptr while the scene is torn down.
+    const KindIndex* Index(const std::type_info& type, void* (*cast)(Component*)) const;
+
     static Scene* current_;
 
     FrameTime time_;
@@ -91,6 +139,7 @@ class Scene {
     std::vector<Weak<Node>> destroyNodes_;
     std::vector<Weak<Component>> destroyComponents_;
     bool tearingDown_ = false;
+    mutable std::unordered_map<std::type_index, KindIndex> kinds_;
 };
 
 /// Draws from the current scene's generator (see host::Random).

@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace host::sdl {
 namespace {
 
@@ -109,6 +112,47 @@ TEST_F(SpriteCacheTest, EvictsLeastRecentlyUsedPastTheBudget) {
     EXPECT_LE(cache.bytes(), 70u << 10);
     EXPECT_EQ(cache.textureCount(), 1u);
     EXPECT_NE(cache.Get("white", 64.0f, 64.0f), nullptr);
+}
+
+}  // namespace
+}  // namespace host::sdl
+
+namespace host::sdl {
+namespace {
+
+// What is not drawn for a while goes without waiting for the budget: a large raster as soon
+// as its texture is made, a large texture after a short while, small ones much later.
+TEST_F(SpriteCacheTest, LetsGoOfPicturesNotDrawnForAWhile) {
+    SpriteCache cache(canvas_->renderer(), folder_.path());
+    auto frames = [&cache](std::uint64_t n, const std::function<void()>& each) {
+        for (std::uint64_t i = 0; i < n; ++i) {
+            cache.NextFrame();
+            each();
+        }
+    };
+    auto small = [&cache] { ASSERT_NE(cache.Get("white", 60.0f, 60.0f), nullptr); };
+    ASSERT_NE(cache.Get("white", 400.0f, 400.0f), nullptr);  // 625 KiB, and its raster more
+    small();
+    ASSERT_EQ(cache.rasterCount(), 2u);
+    frames(SpriteCache::kLargeRasterFrames + 4, [&] {
+        small();
+        ASSERT_NE(cache.Get("white", 400.0f, 400.0f), nullptr);
+    });
+    EXPECT_EQ(cache.rasterCount(), 1u);  // the texture stays in use; its raster went
+    EXPECT_EQ(cache.textureCount(), 2u);
+
+    frames(SpriteCache::kLargeTextureFrames + 4, small);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_LT(cache.bytes(), 100u << 10);
+    // Drawn again, it is made again.
+    EXPECT_NE(cache.Get("white", 400.0f, 400.0f), nullptr);
+
+    // A small picture still in use stays however long; one left unused goes at last.
+    ASSERT_NE(cache.Get("white", 30.0f, 30.0f), nullptr);
+    frames(SpriteCache::kTextureFrames + 4, small);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_EQ(cache.rasterCount(), 0u);  // rasters serve new sizes only; none was asked for
+    EXPECT_NE(cache.Get("white", 60.0f, 60.0f), nullptr);
 }
 
 }  // namespace

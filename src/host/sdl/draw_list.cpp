@@ -26,6 +26,7 @@ struct Drawable {
     float rotation = 0.0f;  ///< degrees counter-clockwise
     Vector3 scale;
     Color color;
+    bool ornament = false;
 };
 
 struct View {
@@ -82,7 +83,16 @@ Sorting SortingOf(const Component* c, Drawn drawn) {
     return {};
 }
 
+// Whether a looping clip posed this node or one above it in the frame just stepped.
+bool PosedByLoop(const Node& node, std::uint64_t frame) {
+    for (const Node* n = &node; n; n = n->parent()) {
+        if (n->loopPosedFrame == frame) return true;
+    }
+    return false;
+}
+
 void Gather(const Scene& scene, std::vector<Drawable>& out) {
+    const std::uint64_t frame = scene.time().frameCount;
     std::size_t sequence = 0;
     for (const Component* c : scene.FindAll<Component>()) {
         ++sequence;
@@ -128,12 +138,14 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
         d.rotation = node.rotation();
         d.scale = node.lossyScale();
         d.color = color;
+        d.ornament = frame != 0 && PosedByLoop(node, frame);
         if (drawn == Drawn::Particles) {
             auto* p = static_cast<const ParticleSystem*>(c);
             // Particles live in world space; each fades out over its life.
             for (const auto& particle : p->particles()) {
                 Drawable pd = d;
                 pd.particle = &particle;
+                pd.ornament = false;  // particles move on their own
                 pd.position = particle.position;
                 pd.rotation = particle.rotation;
                 const float life =
@@ -161,6 +173,7 @@ bool Project(const Drawable& d, const View& view, DrawList& list, DrawCommand& c
     cmd.x = at.x;
     cmd.y = at.y;
     cmd.angle = -d.rotation;
+    cmd.ornament = d.ornament;
     const float ppu = view.pixelsPerUnit;
     if (d.particle) {
         auto* system = static_cast<const ParticleSystem*>(d.source);

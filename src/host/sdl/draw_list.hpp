@@ -41,6 +41,9 @@ struct DrawCommand {
     float boxHeight = 0.0f;
     float wrapWidth = 0.0f;
     VerticalAlign valign = VerticalAlign::Middle;
+    /// Posed this frame by a looping clip (Node::loopPosedFrame, on its node or above): an
+    /// ornament that may be shown at a lower rate. Not part of the fingerprint.
+    bool ornament = false;
 };
 
 /// Everything one frame shows, in drawing order, and a fingerprint of it: two frames with

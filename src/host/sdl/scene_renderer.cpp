@@ -85,12 +85,22 @@ void SceneRenderer::Reset() {
     turns_ = std::make_unique<TurnCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, fonts_);
     drawnOnce_ = false;
+    drewOnlyOrnaments_ = false;
 }
 
 bool SceneRenderer::Draw(const Scene& scene, int width, int height, bool force) {
     CollectDrawList(scene, width, height, list_);
     const bool sameSize = drawnOnce_ && list_.width == drawnWidth_ && list_.height == drawnHeight_;
+    heldOrnaments_ = false;
+    ++callsSinceDraw_;
     if (!force && sameSize && list_.signature == drawnSignature_) return false;
+    const bool onlyOrnaments = !force && sameSize && OnlyOrnamentsChanged(list_);
+    if (onlyOrnaments && callsSinceDraw_ < ornamentInterval) {
+        heldOrnaments_ = true;
+        return false;
+    }
+    callsSinceDraw_ = 0;
+    drewOnlyOrnaments_ = onlyOrnaments;
     footprints_.clear();
     if (partialRedraw) {
         for (const DrawCommand& c : list_.commands)
@@ -108,6 +118,9 @@ bool SceneRenderer::Draw(const Scene& scene, int width, int height, bool force) 
     drawnWidth_ = list_.width;
     drawnHeight_ = list_.height;
     drawnHashes_ = list_.hashes;
+    drawnOrnaments_.clear();
+    for (const DrawCommand& c : list_.commands)
+        drawnOrnaments_.push_back(c.ornament);
     drawnFootprints_.swap(footprints_);
     drawnOnce_ = true;
     return true;
@@ -232,6 +245,18 @@ bool SceneRenderer::FindChanges(const DrawList& list) {
     return area * 2 < static_cast<long>(list.width) * list.height;
 }
 
+// Whether every command that differs from the frame on the output is an ornament there and
+// was one in that frame too (a command that merely took an ornament's place is not).
+bool SceneRenderer::OnlyOrnamentsChanged(const DrawList& list) const {
+    if (list.hashes.size() != drawnHashes_.size() || drawnOrnaments_.size() != drawnHashes_.size())
+        return false;
+    for (std::size_t i = 0; i < list.hashes.size(); ++i) {
+        if (list.hashes[i] == drawnHashes_[i]) continue;
+        if (!list.commands[i].ornament || !drawnOrnaments_[i]) return false;
+    }
+    return true;
+}
+
 void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     sprites_->NextFrame();
     texts_->NextFrame();
@@ -253,7 +278,14 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     const bool skipOutside = clip && &list == &list_ && footprints_.size() == list.commands.size();
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
-        if (skipOutside && !Overlap(footprints_[i], *clip)) continue;
+        if (skipOutside && !Overlap(footprints_[i], *clip)) {
+            // Still on screen: a large picture must not age out of the cache while a small
+            // change elsewhere is all that is drawn.
+            if (c.kind == DrawCommand::Kind::Sprite &&
+                c.width * c.height * 4.0f >= static_cast<float>(SpriteCache::kLargeRasterBytes))
+                SpriteTexture(c);
+            continue;
+        }
         switch (c.kind) {
             case DrawCommand::Kind::Fill: {
                 // An opaque fill replaces what is there: no need to blend every pixel.
@@ -266,7 +298,15 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
                 break;
             }
             case DrawCommand::Kind::Sprite:
-                DrawSprite(c);
+                if (c.ornament && ornamentInterval > 1 && c.angle != 0.0f) {
+                    // A sway shown at a lower rate gains nothing from quarter degrees; whole
+                    // ones come from the turn cache instead of being turned every frame.
+                    DrawCommand whole = c;
+                    whole.angle = std::round(c.angle);
+                    DrawSprite(whole);
+                } else {
+                    DrawSprite(c);
+                }
                 break;
             case DrawCommand::Kind::Text:
                 DrawText(c);
@@ -288,7 +328,7 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::DrawSprite(const DrawCommand& c) {
+SDL_Texture* SceneRenderer::SpriteTexture(const DrawCommand& c) {
     // Quarter turns come ready turned from the cache; other angles are turned while drawing.
     const float turns = c.angle / 90.0f;
     const bool quarter = std::abs(turns - std::round(turns)) < 1e-4f;
@@ -300,8 +340,15 @@ void SceneRenderer::DrawSprite(const DrawCommand& c) {
         width = nativeW * fit;
         height = nativeH * fit;
     }
-    SDL_Texture* texture = sprites_->Get(*c.name, width, height, quarters);
+    return sprites_->Get(*c.name, width, height, quarters);
+}
+
+void SceneRenderer::DrawSprite(const DrawCommand& c) {
+    SDL_Texture* texture = SpriteTexture(c);
     if (!texture) return;
+    const float turns = c.angle / 90.0f;
+    const bool quarter = std::abs(turns - std::round(turns)) < 1e-4f;
+    const int quarters = quarter ? static_cast<int>(std::lround(turns)) : 0;
     const bool angled = !quarter;
     bool restoreCopy = false;
     ModulateSprite(texture, c.color, angled, restoreCopy);

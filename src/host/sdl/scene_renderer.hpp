@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace host {
 class Scene;
@@ -58,6 +59,26 @@ class SceneRenderer {
     /// The last drawn frame was drawn whole.
     bool drewWhole() const { return drewWhole_; }
 
+    /// A frame whose only changes are ornaments (DrawCommand::ornament) is drawn only when
+    /// this many Draw calls have passed since the last frame drawn, e.g. 2: a hint wobbling
+    /// on a still board is shown at half the stepping rate. 1: every change is drawn.
+    int ornamentInterval = 1;
+    /// The last Draw held back a frame that changed only in its ornaments: a later call will
+    /// draw it.
+    bool heldOrnaments() const { return heldOrnaments_; }
+    /// The last frame drawn changed only in its ornaments, and the next Draw would hold back
+    /// another such frame: a caller that knows nothing else happened (no input, nothing
+    /// created or removed) may call HoldOrnaments instead of Draw and save collecting a frame
+    /// that is not going to be shown. What else moved in it shows a frame later.
+    bool WouldHoldOrnaments() const {
+        return drewOnlyOrnaments_ && callsSinceDraw_ + 1 < ornamentInterval;
+    }
+    /// Counts as a Draw call that held back an ornaments-only frame.
+    void HoldOrnaments() {
+        ++callsSinceDraw_;
+        heldOrnaments_ = true;
+    }
+
     /// What shows where no camera clears and nothing is drawn.
     Color clearColor{0.08f, 0.10f, 0.18f, 1.0f};
     /// Sprite stretched across lightning lines: bright in the middle, fading to its edges.
@@ -65,6 +86,7 @@ class SceneRenderer {
     std::string lineSprite = "lightning_glow";
 
   private:
+    SDL_Texture* SpriteTexture(const DrawCommand& c);
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
     void DrawLine(const DrawCommand& c, const DrawList& list);
@@ -73,6 +95,7 @@ class SceneRenderer {
 
     PixelRect Footprint(const DrawCommand& c, const DrawList& list);
     bool FindChanges(const DrawList& list);
+    bool OnlyOrnamentsChanged(const DrawList& list) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path spritesFolder_;
@@ -92,6 +115,10 @@ class SceneRenderer {
     std::vector<PixelRect> footprints_;
     std::vector<PixelRect> changed_;
     bool drewWhole_ = true;
+    std::vector<unsigned char> drawnOrnaments_;
+    int callsSinceDraw_ = 0;
+    bool drewOnlyOrnaments_ = false;
+    bool heldOrnaments_ = false;
 };
 
 }  // namespace host::sdl

@@ -14,6 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace host::sdl {
 
 namespace {
@@ -277,6 +281,43 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float width, float height
     bytes_ += bytes;
     if (bytes_ > budget_) Evict();
     return texture;
+}
+
+void SpriteCache::NextFrame() {
+    ++frame_;
+    if (frame_ % 4 == 0) DropUnused();
+}
+
+void SpriteCache::DropUnused() {
+    const std::size_t before = bytes_;
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        const std::uint64_t keep =
+            it->second.bytes >= kLargeRasterBytes ? kLargeRasterFrames : kRasterFrames;
+        if (it->second.lastUse + keep >= frame_) {
+            ++it;
+            continue;
+        }
+        bytes_ -= it->second.bytes;
+        SDL_FreeSurface(it->second.surface);
+        it = rasters_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Entry& e = it->second;
+        const std::uint64_t keep =
+            e.bytes >= kLargeRasterBytes ? kLargeTextureFrames : kTextureFrames;
+        if (e.lastUse + keep >= frame_) {
+            ++it;
+            continue;
+        }
+        bytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        it = textures_.erase(it);
+    }
+#ifdef __GLIBC__
+    // Freed pictures sit in the middle of the heap, where the allocator keeps them from the
+    // system unless asked: a backdrop's raster would stay resident for good.
+    if (before - bytes_ >= kLargeRasterBytes) malloc_trim(0);
+#endif
 }
 
 void SpriteCache::Evict() {

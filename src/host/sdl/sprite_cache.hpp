@@ -47,8 +47,21 @@ class SpriteCache {
     /// geometric series (four steps per doubling, about 19 % apart), from 4 to 4096.
     static int SizeBucket(float pixels);
 
-    /// Marks the start of a frame; what the current frame used is never evicted.
-    void NextFrame() { ++frame_; }
+    /// Marks the start of a frame; what the current frame used is never evicted. Now and then
+    /// it lets go of what has not been used for a while (see kRasterFrames).
+    void NextFrame();
+
+    /// Frames a rasterisation is kept unused: a chip's serves the next pulse or pop at a new
+    /// size, but a large picture (a backdrop) is drawn at one size, and once its texture is
+    /// made its raster is only a second copy of it.
+    static constexpr std::uint64_t kRasterFrames = 240;
+    static constexpr std::uint64_t kLargeRasterFrames = 4;
+    static constexpr std::size_t kLargeRasterBytes = 512u << 10;
+    /// Frames a texture is kept unused: the sizes a shrinking or growing chip passed through
+    /// come back at its next pop, but not after this long. A large one (a backdrop at a size
+    /// a zoom passed through, or of a page left behind) goes sooner.
+    static constexpr std::uint64_t kTextureFrames = 3600;
+    static constexpr std::uint64_t kLargeTextureFrames = 30;
     std::size_t textureCount() const { return textures_.size(); }
     /// SVG rasterisations held (one per name and size bucket).
     std::size_t rasterCount() const { return rasters_.size(); }
@@ -79,6 +92,7 @@ class SpriteCache {
     Source& Load(const std::string& name);
     SDL_Surface* RasterFor(const std::string& name, Source& source, int width, int height);
     void Evict();
+    void DropUnused();
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
