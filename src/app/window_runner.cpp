@@ -71,6 +71,13 @@ class FrameLoop {
                 last = host::sdl::MonotonicSeconds();
                 continue;
             }
+            if (frames_.CanSkipStep()) {
+                // A hint wobbling alone on a still board shows every other frame: the frame
+                // between is not stepped at all, and the next step covers both.
+                frames_.SkipStep();
+                Pace(frameStart);
+                continue;
+            }
             const double now = host::sdl::MonotonicSeconds();
             const float delta = static_cast<float>(
                 std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameSeconds)));
@@ -113,8 +120,8 @@ WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
     // The software renderer draws into the window's own pixels, which stay put between
     // frames: a hint wobbling on a still board redraws and sends a few chips, not the screen.
     renderer_.partialRedraw = window.rendererName() == "software";
-    // Game logic steps at the full rate; a wobbling hint or a breathing jelly alone on a still
-    // board is shown at half of it, which looks the same and halves the cost of idling.
+    // A wobbling hint or a breathing jelly alone on a still board is shown at half the frame
+    // rate, which looks the same and halves the cost of idling.
     renderer_.ornamentInterval = 2;
 }
 
@@ -160,6 +167,14 @@ bool WindowFrames::Frame(float delta) {
     if (TakeEvents(0.0).quit) return false;
     if (!hidden()) StepAndDraw(delta);
     return true;
+}
+
+bool WindowFrames::CanSkipStep() const {
+    return !forceDraw_ && !inputChanged_ && !sceneChanged_ && renderer_.WouldHoldOrnaments();
+}
+
+void WindowFrames::SkipStep() {
+    renderer_.HoldOrnaments();
 }
 
 bool WindowFrames::heldOrnaments() const {

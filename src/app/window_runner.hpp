@@ -64,6 +64,11 @@ class WindowFrames {
     /// changed (or the window asked for a redraw), then clears the input's per-frame edges.
     /// True when it drew.
     bool StepAndDraw(float delta);
+    /// Nothing but ornaments changed in the last frame drawn, and nothing has happened since
+    /// (no input, no redraw asked for): the next frame would only be held back, so the loop
+    /// may call SkipStep instead of stepping and leave the time to the step after.
+    bool CanSkipStep() const;
+    void SkipStep();
     /// Both halves without waiting; a hidden window neither steps nor draws. False once the
     /// window was closed.
     bool Frame(float delta);

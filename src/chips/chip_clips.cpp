@@ -53,16 +53,18 @@ AnimationClip ChipClips::Hit(const std::string& path) {
 }
 
 AnimationClip ChipClips::Flashing(const std::string& path) {
+    // A beat of swelling and swaying, then a breath of stillness: the eye catches the beat,
+    // and a still board between beats costs nothing to show.
     AnimationTrack t;
     t.path = path;
     t.scale = {{0.0f, S(1.0f, 1.0f), Ease::InOut},
-               {0.45f, S(1.14f, 1.14f), Ease::InOut},
-               {0.9f, S(1.0f, 1.0f)}};
+               {0.4f, S(1.14f, 1.14f), Ease::InOut},
+               {0.8f, S(1.0f, 1.0f)}};
     t.rotation = {{0.0f, 0.0f, Ease::InOut},
-                  {0.22f, 7.0f, Ease::InOut},
-                  {0.67f, -7.0f, Ease::InOut},
-                  {0.9f, 0.0f}};
-    return Make("Flashing", 0.9f, std::move(t), host::WrapMode::Loop);
+                  {0.2f, 7.0f, Ease::InOut},
+                  {0.6f, -7.0f, Ease::InOut},
+                  {0.8f, 0.0f}};
+    return Make("Flashing", 1.5f, std::move(t), host::WrapMode::Loop);
 }
 
 AnimationClip ChipClips::Destroying(const std::string& path) {

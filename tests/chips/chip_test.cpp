@@ -209,8 +209,9 @@ TEST(Chip, FlashesUntilTheNextEvent) {
     chip->Flashing(board.session->eventCount);
     board.StepSeconds(2.0f);
     EXPECT_TRUE(chip->IsPlaying("Flashing"));
+    // It stops once the beat it is in has run out: a cycle at most.
     board.session->EventCounter();
-    board.StepSeconds(1.0f);
+    board.StepSeconds(1.6f);
     EXPECT_FALSE(chip->IsPlaying("Flashing"));
 }
 

@@ -99,6 +99,55 @@ TEST_F(SpriteCacheTest, NativeSizeIsTheSvgsOwn) {
     EXPECT_FALSE(cache.NativeSize("nothing_here", w, h));
 }
 
+// The size is read off the <svg> tag where that is plain, and otherwise taken from what the
+// decoder makes of the file; both must agree with the decoder's own rule.
+TEST_F(SpriteCacheTest, NativeSizeFromTheTagOrTheDecoder) {
+    struct Case {
+        const char* attributes;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"width=\"30\" height=\"10\" viewBox=\"0 0 60 20\"", 30.0f, 10.0f},
+        {"width=\"30px\" height=\"10px\"", 30.0f, 10.0f},
+        {"viewBox=\"0 0 60 20\"", 60.0f, 20.0f},
+        {"viewBox=\"0,0,60,20\"", 60.0f, 20.0f},
+        // Points are the decoder's to convert (96 per 72).
+        {"width=\"24pt\" height=\"12pt\" viewBox=\"0 0 24 12\"", 32.0f, 16.0f},
+    };
+    for (const Case& c : cases) {
+        folder_.Write("sized.svg", std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") +
+                                       c.attributes +
+                                       "><rect width=\"10\" height=\"10\" fill=\"#fff\"/></svg>");
+        SpriteCache cache(canvas_->renderer(), folder_.path());
+        float w = 0, h = 0;
+        ASSERT_TRUE(cache.NativeSize("sized", w, h)) << c.attributes;
+        EXPECT_NEAR(w, c.width, 1.0f) << c.attributes;
+        EXPECT_NEAR(h, c.height, 1.0f) << c.attributes;
+    }
+}
+
+TEST_F(SpriteCacheTest, ASoftPictureIsRasterisedSmallAndDrawnAtFullSize) {
+    const std::string sharp = SolidSvg("#8090ff", 128);
+    std::string soft = sharp;
+    soft.insert(soft.find("<svg") + 4, " data-raster-scale=\"0.25\"");
+    folder_.Write("sharp.svg", sharp);
+    folder_.Write("soft.svg", soft);
+    SpriteCache sharpCache(canvas_->renderer(), folder_.path());
+    SpriteCache softCache(canvas_->renderer(), folder_.path());
+    SDL_Texture* drawnSharp = sharpCache.Get("sharp", 128.0f, 128.0f);
+    SDL_Texture* drawnSoft = softCache.Get("soft", 128.0f, 128.0f);
+    ASSERT_NE(drawnSharp, nullptr);
+    ASSERT_NE(drawnSoft, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(drawnSoft, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 128);
+    // The same texture, but a sixteenth of the rasterisation behind it.
+    const std::size_t texture = 128u * 128u * 4u;
+    EXPECT_EQ(sharpCache.bytes(), 2 * texture);
+    EXPECT_EQ(softCache.bytes(), texture + texture / 16);
+}
+
 TEST_F(SpriteCacheTest, EvictsLeastRecentlyUsedPastTheBudget) {
     // A 128 x 128 picture and its texture are 128 KiB: over budget, but kept while in use.
     SpriteCache cache(canvas_->renderer(), folder_.path(), 70u << 10);

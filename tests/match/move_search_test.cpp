@@ -208,9 +208,9 @@ TEST(Hint, FirstHintAfterOneSecondAndFiveStillSecondsThenOncePerEvent) {
 
     // Any event ends the flashing; the next hint needs five more still seconds.
     board.session->EventCounter();
-    board.StepSeconds(1.0f);
+    board.StepSeconds(1.6f);
     EXPECT_FALSE(AnyFlashing());
-    board.StepSeconds(4.3f);
+    board.StepSeconds(3.7f);
     EXPECT_TRUE(AnyFlashing());
 
     // Without a new event no further hint is picked, however long the board stays still.

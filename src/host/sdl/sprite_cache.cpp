@@ -47,23 +47,84 @@ std::string Attribute(const std::string& tag, const std::string& name) {
     return {};
 }
 
-// The decoder leaks what it parsed from a document without a size, so such files are
-// turned away before it sees them: the <svg> element needs a positive viewBox or width and
-// height.
-bool HasSvgSize(const std::string& data) {
+// The opening <svg ...> tag; empty when there is none.
+std::string SvgTag(const std::string& data) {
     const std::size_t open = data.find("<svg");
-    if (open == std::string::npos) return false;
+    if (open == std::string::npos) return {};
     const std::size_t close = data.find('>', open);
-    if (close == std::string::npos) return false;
-    const std::string tag = data.substr(open, close - open);
+    if (close == std::string::npos) return {};
+    return data.substr(open, close - open);
+}
+
+// A length in user units: a plain number, or one in pixels. Zero for anything else (a
+// percentage, another unit), which the decoder converts by rules of its own.
+float PlainLength(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float value = std::strtof(begin, &end);
+    if (end == begin) return 0.0f;
+    const std::string unit(end);
+    return unit.empty() || unit == "px" ? value : 0.0f;
+}
+
+struct SvgBox {
+    float viewWidth = 0.0f;  ///< of the viewBox; 0 without one
+    float viewHeight = 0.0f;
+    float width = 0.0f;  ///< of the width and height attributes, in user units; 0 without
+    float height = 0.0f;
+};
+
+SvgBox ReadSvgBox(const std::string& tag) {
+    SvgBox out;
     std::string box = Attribute(tag, "viewBox");
     std::replace(box.begin(), box.end(), ',', ' ');
     std::istringstream numbers(box);
     float x = 0, y = 0, w = 0, h = 0;
-    if (numbers >> x >> y >> w >> h && w > 0 && h > 0) return true;
+    if (numbers >> x >> y >> w >> h && w > 0 && h > 0) {
+        out.viewWidth = w;
+        out.viewHeight = h;
+    }
+    out.width = std::max(0.0f, PlainLength(Attribute(tag, "width")));
+    out.height = std::max(0.0f, PlainLength(Attribute(tag, "height")));
+    return out;
+}
+
+// The decoder leaks what it parsed from a document without a size, so such files are
+// turned away before it sees them: the <svg> element needs a positive viewBox or width and
+// height.
+bool HasSvgSize(const std::string& tag) {
+    const SvgBox box = ReadSvgBox(tag);
+    if (box.viewWidth > 0 && box.viewHeight > 0) return true;
     const float width = std::strtof(Attribute(tag, "width").c_str(), nullptr);
     const float height = std::strtof(Attribute(tag, "height").c_str(), nullptr);
     return width > 0 && height > 0;
+}
+
+// The size the decoder would rasterise the picture at by itself, read off the tag where
+// that is plain: width and height in user units, or else the viewBox. Rasterising it just
+// to learn its size costs more than the first frame's every other step.
+bool NativeSvgSize(const std::string& tag, float& width, float& height) {
+    const SvgBox box = ReadSvgBox(tag);
+    const bool hasWidth = !Attribute(tag, "width").empty();
+    const bool hasHeight = !Attribute(tag, "height").empty();
+    if (box.width > 0 && box.height > 0) {
+        width = box.width;
+        height = box.height;
+        return true;
+    }
+    if (!hasWidth && !hasHeight && box.viewWidth > 0 && box.viewHeight > 0) {
+        width = box.viewWidth;
+        height = box.viewHeight;
+        return true;
+    }
+    return false;
+}
+
+// A picture of nothing but soft light (a backdrop of gradients) may ask to be rasterised
+// at a fraction of its drawn size and stretched: it looks the same and costs a fraction.
+float RasterScale(const std::string& tag) {
+    const float scale = std::strtof(Attribute(tag, "data-raster-scale").c_str(), nullptr);
+    return scale > 0.0f && scale < 1.0f ? std::max(scale, 0.125f) : 1.0f;
 }
 
 // Whether nothing inside the outermost ring of pixels is see-through. The rasteriser's
@@ -175,10 +236,14 @@ SpriteCache::Source& SpriteCache::Load(const std::string& name) {
     const std::filesystem::path png = folder_ / (name + ".png");
     SDL_Surface* probe = nullptr;
     if (ReadFile(svg, source.data)) {
-        // Native size: the SVG rasterised at its own width and height.
-        if (!HasSvgSize(source.data)) {
+        const std::string tag = SvgTag(source.data);
+        source.rasterScale = RasterScale(tag);
+        if (!HasSvgSize(tag)) {
             Log::Warning(svg.string() + ": not a readable SVG (no <svg> element with a size)");
+        } else if (NativeSvgSize(tag, source.width, source.height)) {
+            source.ok = true;
         } else if (!(probe = DecodeSvg(source.data, 0, 0))) {
+            // Native size: the SVG rasterised at its own width and height.
             Log::Warning(svg.string() + ": not a readable SVG: " + IMG_GetError());
         }
     } else if (ReadFile(png, source.data)) {
@@ -213,7 +278,9 @@ SDL_Surface* SpriteCache::RasterFor(const std::string& name, Source& source, int
     // The long side that gives at least `width` x `height` pixels at the sprite's own shape.
     const float scale = std::max(static_cast<float>(width) / source.width,
                                  static_cast<float>(height) / source.height);
-    const int bucket = source.svg ? SizeBucket(scale * std::max(source.width, source.height)) : 0;
+    const int bucket =
+        source.svg ? SizeBucket(scale * source.rasterScale * std::max(source.width, source.height))
+                   : 0;
     RasterKey key{name, bucket};
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         it->second.lastUse = frame_;

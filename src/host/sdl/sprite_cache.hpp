@@ -75,6 +75,7 @@ class SpriteCache {
         std::string data;  ///< file bytes
         float width = 0.0f;
         float height = 0.0f;
+        float rasterScale = 1.0f;  ///< of the drawn size, for an SVG of soft light
     };
     struct Raster {
         SDL_Surface* surface = nullptr;
