@@ -6,11 +6,15 @@
 #include "chips/chip.hpp"
 #include "chips/sugar_chip.hpp"
 #include "grid/level_profile.hpp"
+#include "grid/project_parameters.hpp"
 #include "grid/utils.hpp"
+#include "host/clip_area.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
 #include "session/session_assistant.hpp"
+
+#include <cmath>
 
 namespace Zarvo {
 
@@ -52,16 +56,56 @@ void SlotGenerator::Update() {
     spawn.x += 0.4f * static_cast<float>(SideMath::SideOffsetX(upstream));
     spawn.y += 0.4f * static_cast<float>(SideMath::SideOffsetY(upstream));
 
+    Chip* made = nullptr;
     if (ReleaseSugarDrop()) {
         session->creatingSugarDropsCount -= 1;
-        field->GetSugarChip(slot->coord, spawn);
-        return;
-    }
-    const float stonePortion = LevelProfile::main ? LevelProfile::main->stonePortion : 0.0f;
-    if (host::RandomSource::Value() > stonePortion) {
-        field->GetNewSimpleChip(slot->coord, spawn);
+        made = field->GetSugarChip(slot->coord, spawn);
     } else {
-        field->GetNewStone(slot->coord, spawn);
+        const float stonePortion = LevelProfile::main ? LevelProfile::main->stonePortion : 0.0f;
+        if (host::RandomSource::Value() > stonePortion) {
+            made = field->GetNewSimpleChip(slot->coord, spawn);
+        } else {
+            made = field->GetNewStone(slot->coord, spawn);
+        }
+    }
+    if (made) HideBeyondEdge(*made, upstream);
+}
+
+void SlotGenerator::HideBeyondEdge(Chip& chip, Utils::Side upstream) {
+    const float spacing = ProjectParameters::main ? ProjectParameters::main->slot_offset : 0.7f;
+    const host::Vector3 centre = slot->node().position();
+    const host::Vector3 scale = slot->node().lossyScale();
+    const float halfX = 0.5f * spacing * std::abs(scale.x);
+    const float halfY = 0.5f * spacing * std::abs(scale.y);
+    auto* clip = chip.node().AddComponent<host::ClipArea>();
+    const std::int32_t dx = SideMath::SideOffsetX(upstream);
+    const std::int32_t dy = SideMath::SideOffsetY(upstream);
+    if (dx > 0) clip->max.x = centre.x + halfX;
+    if (dx < 0) clip->min.x = centre.x - halfX;
+    if (dy > 0) clip->max.y = centre.y + halfY;
+    if (dy < 0) clip->min.y = centre.y - halfY;
+    StartRoutine(ShowOnceIn(host::Weak<Chip>(&chip), host::Weak<host::ClipArea>(clip)));
+}
+
+bool SlotGenerator::Entering(const Chip& chip) const {
+    if (chip.destroying || chip.slot.get() != slot) return false;
+    // Landed on the cell, or busy there with a clip of its own: from now on it is whole.
+    if ((chip.node().position() - slot->node().position()).sqrMagnitude() < 1e-10f) return false;
+    return !chip.IsPlaying("Hit") && !chip.IsPlaying("Destroying") && !chip.IsPlaying("Flashing");
+}
+
+host::Routine SlotGenerator::ShowOnceIn(host::Weak<Chip> chip, host::Weak<host::ClipArea> clip) {
+    // Started after the chip's own motion, so resumed after it in every frame: the frame in
+    // which the chip lands already shows it whole.
+    for (;;) {
+        co_await host::NextFrame();
+        const Chip* entering = chip.get();
+        host::ClipArea* area = clip.get();
+        if (!entering || !area) co_return;
+        if (!Entering(*entering)) {
+            area->Destroy();
+            co_return;
+        }
     }
 }
 

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "grid/side.hpp"
 #include "host/component.hpp"
+#include "host/routine.hpp"
+#include "host/weak.hpp"
+
+namespace host {
+class ClipArea;
+}
 
 namespace Zarvo {
 
+class Chip;
 class Slot;
 
 /// Makes a new chip whenever its cell is empty, at most once per `delay`: a sugar drop when
 /// the level still owes one and its pace allows, otherwise a simple chip, or a stone by the
-/// level's stone share. The chip appears 0.4 units upstream of the cell and moves in.
+/// level's stone share. The chip appears 0.4 units upstream of the cell and moves in from
+/// behind the cell's upstream edge: until it has come in (it lands, moves on to another
+/// cell, or starts a clip of its own on the cell) nothing of it shows beyond that edge.
 class SlotGenerator : public host::Component {
   public:
     Slot* slot = nullptr;
@@ -22,6 +32,9 @@ class SlotGenerator : public host::Component {
 
   private:
     bool ReleaseSugarDrop() const;
+    void HideBeyondEdge(Chip& chip, Utils::Side upstream);
+    bool Entering(const Chip& chip) const;
+    host::Routine ShowOnceIn(host::Weak<Chip> chip, host::Weak<host::ClipArea> clip);
 };
 
 }  // namespace Zarvo

@@ -2,8 +2,13 @@
 
 #include "board/board_fixture.hpp"
 #include "chips/sugar_chip.hpp"
+#include "host/clip_area.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Zarvo {
 namespace {
@@ -44,6 +49,116 @@ TEST(SlotGenerator, NewChipsAppearUpstreamAndMoveIn) {
     EXPECT_NEAR(chip->node().localPosition.y, 0.0f, 1e-6f);
     ASSERT_TRUE(board.Settle());
     EXPECT_EQ(chip->node().localPosition, host::Vector3::zero());
+}
+
+host::ClipArea* ClipOf(const Chip* chip) {
+    return chip->node().GetComponent<host::ClipArea>();
+}
+
+// Steps until the generator at (x, y) has made a chip, and returns it.
+Chip* NextNewChip(BoardFixture& board, int x, int y) {
+    for (int frame = 0; frame < 600; ++frame) {
+        if (Chip* chip = board.ChipAt(x, y); chip && ClipOf(chip)) return chip;
+        board.Step();
+    }
+    ADD_FAILURE() << "no new chip at " << x << ", " << y;
+    return nullptr;
+}
+
+TEST(SlotGenerator, NewChipsShowNothingBeyondTheUpstreamEdgeUntilTheyLand) {
+    constexpr float kOpen = host::ClipArea::kOpen;
+    const float half = 0.35f;  // half the cell spacing of project_parameters.json
+    struct Case {
+        const char* gravity;
+        host::Vector2 min;  // from the cell's centre
+        host::Vector2 max;
+    };
+    const Case cases[] = {
+        {"v", {-kOpen, -kOpen}, {kOpen, half}},
+        {"^", {-kOpen, -half}, {kOpen, kOpen}},
+        {"<", {-kOpen, -kOpen}, {half, kOpen}},
+        {">", {-half, -kOpen}, {kOpen, kOpen}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gravity);
+        BoardFixture board;
+        ASSERT_TRUE(board.Build(BoardSpec{{"*"}, {{"gravity", {c.gravity}}}}));
+        Chip* chip = NextNewChip(board, 0, 0);
+        ASSERT_NE(chip, nullptr);
+        const host::ClipArea* clip = ClipOf(chip);
+        const host::Vector3 centre = board.SlotAt(0, 0)->node().position();
+        EXPECT_FLOAT_EQ(clip->min.x, centre.x + c.min.x);
+        EXPECT_FLOAT_EQ(clip->min.y, centre.y + c.min.y);
+        EXPECT_FLOAT_EQ(clip->max.x, centre.x + c.max.x);
+        EXPECT_FLOAT_EQ(clip->max.y, centre.y + c.max.y);
+        // Cut while it slides in; whole from the frame it lands, squash and all.
+        int clippedFrames = 0;
+        while (chip->node().localPosition != host::Vector3::zero()) {
+            ASSERT_NE(ClipOf(chip), nullptr);
+            ++clippedFrames;
+            board.Step();
+            ASSERT_LT(clippedFrames, 120);
+        }
+        EXPECT_GT(clippedFrames, 3);
+        EXPECT_TRUE(chip->IsPlaying("Hit"));
+        EXPECT_EQ(ClipOf(chip), nullptr);
+    }
+}
+
+TEST(SlotGenerator, ANewChipIsWholeOnceItLeavesItsWayIn) {
+    struct Case {
+        const char* what;
+        std::function<void(Chip&)> interrupt;
+    };
+    const std::vector<Case> cases{
+        {"destroyed on the way", [](Chip& chip) { chip.DestroyChip(); }},
+        {"flashing", [](Chip& chip) { chip.Play("Flashing"); }},
+        {"taken off the board", [](Chip& chip) { chip.ParentRemove(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardFixture board;
+        ASSERT_TRUE(board.Build({"*"}));
+        Chip* chip = NextNewChip(board, 0, 0);
+        ASSERT_NE(chip, nullptr);
+        board.Step(2);
+        ASSERT_NE(ClipOf(chip), nullptr);
+        c.interrupt(*chip);
+        board.Step();
+        EXPECT_GT(chip->node().position().y, board.SlotAt(0, 0)->node().position().y)
+            << "still upstream of the cell";
+        EXPECT_EQ(ClipOf(chip), nullptr);
+    }
+
+    // Falling on through the cell below the generator: whole once it moves on.
+    BoardFixture board;
+    ASSERT_TRUE(board.Build({"*", "_", "_"}));
+    Slot* generator = board.SlotAt(0, 2);
+    Chip* chip = NextNewChip(board, 0, 2);
+    ASSERT_NE(chip, nullptr);
+    while (chip->slot.get() == generator) {
+        ASSERT_NE(ClipOf(chip), nullptr);
+        board.Step();
+    }
+    EXPECT_TRUE(chip->busy());
+    EXPECT_EQ(ClipOf(chip), nullptr);
+}
+
+TEST(SlotGenerator, ChipsComingThroughATeleportAreNeverCut) {
+    // The generator feeds a teleport that passes its chips to (1, 0), across the holes.
+    BoardFixture board;
+    ASSERT_TRUE(board.Build(
+        BoardSpec{{"* #", "# _"}, {{"cells", {{{"at", {0, 1}}, {"teleport", {1, 0}}}}}}}));
+    Slot* target = board.SlotAt(1, 0);
+    int framesHeld = 0;  // from the chip's arrival, as it grows in, to long after
+    for (int frame = 0; frame < 600 && framesHeld < 60; ++frame) {
+        board.Step();
+        if (Chip* chip = target->chip()) {
+            EXPECT_EQ(ClipOf(chip), nullptr) << "frame " << frame;
+            ++framesHeld;
+        }
+    }
+    EXPECT_EQ(framesHeld, 60);
 }
 
 TEST(SlotGenerator, StonesComeAtTheLevelsShare) {

@@ -1,5 +1,6 @@
 #include "host/sdl/scene_renderer.hpp"
 
+#include "host/clip_area.hpp"
 #include "host/input.hpp"
 #include "host/log.hpp"
 #include "host/node.hpp"
@@ -418,6 +419,141 @@ TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
     scene_.Step(1.0f / 60.0f);
     ASSERT_TRUE(Draw());
     EXPECT_TRUE(renderer_->drewWhole());
+}
+
+// Everything a ClipArea's node and the nodes below it draw is cut at its edges, fixed in the
+// world, on the pixel border nearest to each edge; nothing outside the subtree is cut.
+TEST_F(SceneRendererTest, ClipAreaCutsItsSubtreeAtItsEdges) {
+    constexpr float kOpen = ClipArea::kOpen;
+    struct Case {
+        const char* what;
+        Vector2 min;
+        Vector2 max;
+        std::vector<Vector2> shown;   // pixels, y up: the red sprite
+        std::vector<Vector2> hidden;  // the blue one behind it
+    };
+    // World y 0.5 lies on the border between pixel rows 54 and 55 counted up; x -1 between
+    // columns 39 and 40.
+    const std::vector<Case> cases{
+        {"below a line",
+         {-kOpen, -kOpen},
+         {kOpen, 0.5f},
+         {{50, 54}, {32, 32}},
+         {{50, 55}, {68, 68}}},
+        {"above a line",
+         {-kOpen, 0.5f},
+         {kOpen, kOpen},
+         {{50, 55}, {68, 68}},
+         {{50, 54}, {32, 32}}},
+        {"left of a line", {-kOpen, -kOpen}, {-1.0f, kOpen}, {{39, 50}, {31, 68}}, {{40, 50}}},
+        {"right of a line", {-1.0f, -kOpen}, {kOpen, kOpen}, {{40, 50}, {68, 31}}, {{39, 50}}},
+        {"inside a box",
+         {-1.0f, -1.0f},
+         {1.0f, 1.0f},
+         {{50, 50}, {40, 40}, {59, 59}},
+         {{39, 50}, {60, 50}, {50, 39}, {50, 60}}},
+    };
+    Sprite("blue", {0, 0, 0}, {6, 6}, {"Default", -1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* area = scene_.CreateNode("Area");
+        area->localPosition = {3.0f, -2.0f, 0.0f};  // the area's own place does not matter
+        auto* clip = area->AddComponent<ClipArea>();
+        clip->min = c.min;
+        clip->max = c.max;
+        Node* between = scene_.CreateNode("Between", area);
+        between->localPosition = {-3.0f, 2.0f, 0.0f};
+        Sprite("red", {0, 0, 0}, {4, 4}, {}, between);
+        Draw(true);
+        for (Vector2 p : c.shown)
+            EXPECT_EQ(At(p.x, p.y), kRed) << p.x << ", " << p.y;
+        for (Vector2 p : c.hidden)
+            EXPECT_EQ(At(p.x, p.y), kBlue) << p.x << ", " << p.y;
+        area->Destroy();
+        scene_.Step(0.0f);
+    }
+
+    // Nested areas cut to their overlap; a disabled one cuts nothing. Lines are cut too.
+    Node* outer = scene_.CreateNode("Outer");
+    auto* below = outer->AddComponent<ClipArea>();
+    below->max.y = 0.5f;
+    Node* inner = scene_.CreateNode("Inner", outer);
+    inner->AddComponent<ClipArea>()->min.y = 0.0f;
+    Sprite("red", {0, 0, 0}, {4, 4}, {}, inner);
+    auto* line = inner->AddComponent<LineRenderer>();
+    line->points = {{-4, 0.2f, 0}, {4, 0.2f, 0}};
+    line->width = 2.0f;
+    line->color = {0, 1, 0, 1};
+    line->sorting = {"Default", 1};
+    Draw(true);
+    EXPECT_EQ(At(50, 52).g, 255) << "the line, inside both";
+    EXPECT_EQ(At(85, 52).g, 255) << "the line beside the sprite";
+    EXPECT_EQ(At(50, 56), kBlue) << "above the outer edge";
+    EXPECT_EQ(At(50, 48), kBlue) << "below the inner edge";
+    EXPECT_EQ(At(85, 48), kBlack) << "the line below the inner edge";
+    EXPECT_EQ(At(50, 38), kBlue);
+    below->SetEnabled(false);
+    Draw(true);
+    EXPECT_EQ(At(50, 65), kRed);
+    EXPECT_EQ(At(50, 45), kBlue);
+}
+
+// Redrawing only the changed parts stays exact when commands are clipped: a clipped command's
+// change is looked for only where it can show.
+TEST_F(SceneRendererTest, PartialRedrawOfClippedCommandsLooksLikeAWholeRedraw) {
+    std::string error;
+    auto reference = SurfaceCanvas::Create(kSide, kSide, error);
+    ASSERT_TRUE(reference) << error;
+    SceneRenderer whole(reference->renderer(), sprites_.path(), FindFonts(sprites_.path()));
+    whole.clearColor = renderer_->clearColor;
+    renderer_->partialRedraw = true;
+
+    camera_->background = {0.2f, 0.3f, 0.4f, 1.0f};
+    Sprite("white", {3.0f, 3.0f, 0.0f}, {3, 3});
+    Sprite("blue", {-2.0f, 1.0f, 0.0f}, {2, 2}, {"Default", -1});  // behind, across the edge
+    Node* edge = scene_.CreateNode("Edge");
+    auto* clip = edge->AddComponent<ClipArea>();
+    clip->max.y = 1.0f;
+    SpriteRenderer* red = Sprite("red", {-2.0f, 0.0f, 0.0f}, {2, 2}, {}, edge);
+    scene_.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Draw());
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool nothingShows = false;
+    };
+    const std::vector<Change> changes{
+        {"slide across the edge", [&] { red->node().localPosition.y = 0.6f; }},
+        {"slide further out", [&] { red->node().localPosition.y = 1.2f; }},
+        {"move the edge", [&] { clip->max.y = 1.5f; }},
+        {"go wholly behind the edge", [&] { red->node().localPosition.y = 3.5f; }},
+        {"move about behind it", [&] { red->node().localPosition.y = 4.0f; }, true},
+        {"come back in", [&] { red->node().localPosition.y = 0.0f; }},
+        {"lift the cut", [&] { clip->SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        scene_.Step(1.0f / 60.0f);
+        ASSERT_TRUE(Draw());
+        whole.Draw(scene_, kSide, kSide, true);
+        EXPECT_FALSE(renderer_->drewWhole());
+        long area = 0;
+        for (const PixelRect& r : renderer_->changed())
+            area += static_cast<long>(r.width) * r.height;
+        if (c.nothingShows) {
+            EXPECT_EQ(area, 0);
+        } else {
+            EXPECT_GT(area, 0);
+            EXPECT_LT(area, kSide * kSide / 2);
+        }
+        int differ = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                differ += !(canvas_->PixelAt(x, y) == reference->PixelAt(x, y));
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 }  // namespace

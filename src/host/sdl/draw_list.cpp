@@ -1,5 +1,6 @@
 #include "host/sdl/draw_list.hpp"
 
+#include "host/clip_area.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
 
@@ -27,6 +28,16 @@ struct Drawable {
     Vector3 scale;
     Color color;
     bool ornament = false;
+    bool clipped = false;
+    Vector2 clipMin;  ///< world units
+    Vector2 clipMax;
+};
+
+// A rectangle of the world that a node's subtree is drawn inside.
+struct WorldClip {
+    const Node* node = nullptr;
+    Vector2 min;
+    Vector2 max;
 };
 
 struct View {
@@ -44,6 +55,21 @@ struct View {
     bool Sees(Vector2 p, float radius) const {
         return p.x + radius >= 0.0f && p.y + radius >= 0.0f && p.x - radius <= 2.0f * halfWidth &&
                p.y - radius <= 2.0f * halfHeight;
+    }
+    // The output's pixels inside a world rectangle, its edges on the nearest pixel borders;
+    // open (infinite) sides stop at the output's edges.
+    PixelRect PixelsWithin(Vector2 min, Vector2 max) const {
+        auto border = [](float v, float limit) {
+            v = v > 0.0f ? std::min(v, limit) : 0.0f;  // NaN too goes to 0
+            return static_cast<int>(std::floor(v + 0.5f));
+        };
+        const Vector2 topLeft = ToScreen(min.x, max.y);
+        const Vector2 bottomRight = ToScreen(max.x, min.y);
+        const int x0 = border(topLeft.x, 2.0f * halfWidth);
+        const int y0 = border(topLeft.y, 2.0f * halfHeight);
+        const int x1 = border(bottomRight.x, 2.0f * halfWidth);
+        const int y1 = border(bottomRight.y, 2.0f * halfHeight);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 };
 
@@ -91,8 +117,31 @@ bool PosedByLoop(const Node& node, std::uint64_t frame) {
     return false;
 }
 
+// Narrows `d` to every clip area on `node` and above it.
+void ClipToAreas(const Node& node, const std::vector<WorldClip>& areas, Drawable& d) {
+    for (const Node* n = &node; n; n = n->parent()) {
+        for (const WorldClip& area : areas) {
+            if (area.node != n) continue;
+            if (!d.clipped) {
+                d.clipped = true;
+                d.clipMin = area.min;
+                d.clipMax = area.max;
+                continue;
+            }
+            d.clipMin = {std::max(d.clipMin.x, area.min.x), std::max(d.clipMin.y, area.min.y)};
+            d.clipMax = {std::min(d.clipMax.x, area.max.x), std::min(d.clipMax.y, area.max.y)};
+        }
+    }
+}
+
 void Gather(const Scene& scene, std::vector<Drawable>& out) {
     const std::uint64_t frame = scene.time().frameCount;
+    // Clip areas are few and short-lived (a chip sliding in): looked up once a frame, and
+    // nothing walks the parent chains for them while there are none.
+    std::vector<WorldClip> areas;
+    for (const ClipArea* area : scene.FindAll<ClipArea>()) {
+        if (area->enabled()) areas.push_back({&area->node(), area->min, area->max});
+    }
     std::size_t sequence = 0;
     for (const Component* c : scene.FindAll<Component>()) {
         ++sequence;
@@ -139,6 +188,7 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
         d.scale = node.lossyScale();
         d.color = color;
         d.ornament = frame != 0 && PosedByLoop(node, frame);
+        if (!areas.empty()) ClipToAreas(node, areas, d);
         if (drawn == Drawn::Particles) {
             auto* p = static_cast<const ParticleSystem*>(c);
             // Particles live in world space; each fades out over its life.
@@ -167,6 +217,11 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
 
 bool Project(const Drawable& d, const View& view, DrawList& list, DrawCommand& cmd) {
     cmd = DrawCommand{};
+    if (d.clipped) {
+        cmd.clipped = true;
+        cmd.clip = view.PixelsWithin(d.clipMin, d.clipMax);
+        if (cmd.clip.empty()) return false;
+    }
     cmd.kind = d.kind;
     cmd.color = d.color;
     const Vector2 at = view.ToScreen(d.position.x, d.position.y);
@@ -246,6 +301,10 @@ void HashCommand(Hasher& h, const DrawCommand& c, const DrawList& list) {
                                    c.bold,           static_cast<unsigned char>(c.align),
                                    c.preserveAspect, static_cast<unsigned char>(c.valign)};
     h.Bytes(flags, sizeof flags);
+    if (c.clipped) {
+        const int clip[] = {c.clip.x, c.clip.y, c.clip.width, c.clip.height};
+        h.Bytes(clip, sizeof clip);
+    }
     for (std::uint32_t i = 0; i < c.pointCount; ++i)
         h.Value(list.points[c.firstPoint + i]);
 }

@@ -13,6 +13,16 @@ class Scene;
 
 namespace host::sdl {
 
+/// A part of the output, in pixels from the top-left corner.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 /// One thing to draw, in output pixels with the origin at the top-left and y down.
 struct DrawCommand {
     enum class Kind : std::uint8_t { Fill, Sprite, Text, Line, Rect };
@@ -44,6 +54,10 @@ struct DrawCommand {
     /// Posed this frame by a looping clip (Node::loopPosedFrame, on its node or above): an
     /// ornament that may be shown at a lower rate. Not part of the fingerprint.
     bool ornament = false;
+    /// Only the pixels inside `clip` may show: a ClipArea on its node or above, seen through
+    /// the camera. Never empty when set; such a command is left out instead.
+    bool clipped = false;
+    PixelRect clip;
 };
 
 /// Everything one frame shows, in drawing order, and a fingerprint of it: two frames with
@@ -61,21 +75,12 @@ struct DrawList {
     void Clear();
 };
 
-/// A part of the output, in pixels from the top-left corner.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-
 /// Fills `out` from the scene for a `width` x `height` pixel output: every active, enabled
 /// camera in increasing depth (creation order among equals) clears to its background when
 /// that is not transparent and shows the sprites, texts, lines and particles in its view,
 /// stacked by sorting layer, then order, then farther z first, then creation order.
-/// Node tints multiply into the colours; fully transparent things are left out. Then the
+/// Node tints multiply into the colours; fully transparent things, and things wholly outside
+/// the enabled ClipAreas on their nodes or above, are left out. Then the
 /// screen-space interface on top: each active canvas (by sorting order, then creation) with
 /// its widgets in its draw order, and an open dropdown's list above everything.
 void CollectDrawList(const Scene& scene, int width, int height, DrawList& out);

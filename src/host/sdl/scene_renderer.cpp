@@ -146,6 +146,13 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
            b.y < a.y + a.height;
 }
 
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 PixelRect Clamp(const PixelRect& r, int width, int height) {
     const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     const int x1 = std::min(width, r.x + r.width), y1 = std::min(height, r.y + r.height);
@@ -164,6 +171,12 @@ PixelRect Around(float left, float top, float right, float bottom) {
 }  // namespace
 
 PixelRect SceneRenderer::Footprint(const DrawCommand& c, const DrawList& list) {
+    // A clipped command leaves nothing outside its clip, so neither does its change.
+    const PixelRect reach = Reach(c, list);
+    return c.clipped ? Intersect(reach, c.clip) : reach;
+}
+
+PixelRect SceneRenderer::Reach(const DrawCommand& c, const DrawList& list) {
     const PixelRect whole{0, 0, list.width, list.height};
     switch (c.kind) {
         case DrawCommand::Kind::Fill:
@@ -276,6 +289,10 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     // Drawing a part, what lies wholly outside it is not even looked up: turned sprites cost
     // a rotation each, clipped or not.
     const bool skipOutside = clip && &list == &list_ && footprints_.size() == list.commands.size();
+    // A clipped command narrows the renderer's clip to its own, within the part being drawn;
+    // runs of commands with the same clip set it once.
+    bool cutting = false;
+    PixelRect cut;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
         if (skipOutside && !Overlap(footprints_[i], *clip)) {
@@ -285,6 +302,25 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
                 c.width * c.height * 4.0f >= static_cast<float>(SpriteCache::kLargeRasterBytes))
                 SpriteTexture(c);
             continue;
+        }
+        if (c.clipped) {
+            const PixelRect own = clip ? Intersect(c.clip, *clip) : c.clip;
+            // An empty rectangle would turn SDL's clipping off, not hide everything.
+            if (own.empty()) continue;
+            if (!cutting || !(own == cut)) {
+                const SDL_Rect r{own.x, own.y, own.width, own.height};
+                SDL_RenderSetClipRect(renderer_, &r);
+                cutting = true;
+                cut = own;
+            }
+        } else if (cutting) {
+            if (clip) {
+                const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+                SDL_RenderSetClipRect(renderer_, &r);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
+            cutting = false;
         }
         switch (c.kind) {
             case DrawCommand::Kind::Fill: {
@@ -325,7 +361,7 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
             }
         }
     }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clip || cutting) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 SDL_Texture* SceneRenderer::SpriteTexture(const DrawCommand& c) {

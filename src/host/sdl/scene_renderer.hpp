@@ -93,7 +93,9 @@ class SceneRenderer {
     void DrawStrip(const DrawList& list, const DrawCommand& c, float width, Color color,
                    bool additive);
 
+    /// The pixels a command may touch: its reach, cut to its clip.
     PixelRect Footprint(const DrawCommand& c, const DrawList& list);
+    PixelRect Reach(const DrawCommand& c, const DrawList& list);
     bool FindChanges(const DrawList& list);
     bool OnlyOrnamentsChanged(const DrawList& list) const;
 
