@@ -18,12 +18,6 @@ using SideMath = Utils::Utils;
 
 namespace {
 
-constexpr float kRestEpsilon = 1e-10f;
-
-bool RestsOn(const Chip& chip, const Slot& slot) {
-    return (chip.node().position() - slot.node().position()).sqrMagnitude() < kRestEpsilon;
-}
-
 // The cell a chip walking down from `s` reaches next; teleports jump when `followTeleports`.
 Slot* Downstream(const Slot& s, bool followTeleports) {
     if (followTeleports) {
@@ -52,55 +46,63 @@ void SlotGravity::Awake() {
 void SlotGravity::Update() {
     if (!slot) return;
     Chip* chip = slot->chip();
-    if (chip && !chip->busy()) GravityReaction();
+    if (chip && !chip->busy()) React(*chip);
 }
 
 void SlotGravity::GravityReaction() {
-    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
     if (!slot) return;
-    Chip* chip = slot->chip();
-    if (!chip) return;
+    if (Chip* chip = slot->chip()) React(*chip);
+}
+
+void SlotGravity::React(Chip& chip) {
+    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
     if (!Chip::gravityBlockers.empty()) return;
-    if (!RestsOn(*chip, *slot)) return;
+    if (!chip.RestsOn(*slot)) return;
     Slot* next = (*slot)[gravityDirection];
     if (!next || next->block) return;
     if (Chip* ahead = next->chip()) {
         if (ahead->busy()) return;
         if (host::RandomSource::Value() > 0.5f) {
-            if (!SlideLeft()) SlideRight();
+            if (!Slide(chip, 1)) Slide(chip, -1);
         } else {
-            if (!SlideRight()) SlideLeft();
+            if (!Slide(chip, -1)) Slide(chip, 1);
         }
         return;
     }
-    next->SetChip(chip);
+    next->SetChip(&chip);
 }
 
 bool SlotGravity::SlideLeft() {
-    return Slide(1);
+    Chip* chip = slot ? slot->chip() : nullptr;
+    return chip && Slide(*chip, 1);
 }
 
 bool SlotGravity::SlideRight() {
-    return Slide(-1);
+    Chip* chip = slot ? slot->chip() : nullptr;
+    return chip && Slide(*chip, -1);
 }
 
-bool SlotGravity::Slide(int turn) {
-    if (!slot) return false;
-    Chip* chip = slot->chip();
-    if (!chip) return false;
-    const Side target = SideMath::RotateSide(gravityDirection, turn);
-    const Side path = SideMath::RotateSide(gravityDirection, 2 * turn);
+bool SlotGravity::Slide(Chip& chip, int turn) {
+    if (slideSidesFor_ != gravityDirection) {
+        slideSidesFor_ = gravityDirection;
+        for (int t : {1, -1}) {
+            slideSides_[t > 0 ? 0 : 1] = {SideMath::RotateSide(gravityDirection, t),
+                                          SideMath::RotateSide(gravityDirection, 2 * t)};
+        }
+    }
+    const auto [target, path] = slideSides_[turn > 0 ? 0 : 1];
     Slot* d = (*slot)[target];
-    if (!d || d->block) return false;
+    // Most cells are fed from above and never take a slide: that answer costs the least,
+    // so it goes first.
+    if (!d || !d->slotGravity || !d->slotGravity->shadow) return false;
+    if (d->chip() || d->block) return false;
     // Walls cut these links, so a chip never slides round a walled corner.
     const Slot* ahead = (*slot)[gravityDirection];
     const Slot* aside = (*slot)[path];
     const bool open = (ahead && (*ahead)[path]) || (aside && (*aside)[gravityDirection]);
     if (!open) return false;
-    if (d->chip()) return false;
-    if (!d->slotGravity || !d->slotGravity->shadow) return false;
     if (d->GetChipShadow()) return false;
-    d->SetChip(chip);
+    d->SetChip(&chip);
     return true;
 }
 

@@ -3,8 +3,12 @@
 #include "grid/side.hpp"
 #include "host/component.hpp"
 
+#include <array>
+#include <optional>
+
 namespace Zarvo {
 
+class Chip;
 class Slot;
 
 /// Moves the cell's chip on to the next cell in the cell's gravity direction when that cell
@@ -39,7 +43,18 @@ class SlotGravity : public host::Component {
     void Update() override;
 
   private:
-    bool Slide(int turn);
+    /// The gravity step once the cell's chip is known.
+    void React(Chip& chip);
+    bool Slide(Chip& chip, int turn);
+
+    struct SlideSides {
+        Utils::Side target = Utils::Side::Null;
+        Utils::Side path = Utils::Side::Null;
+    };
+    /// Diagonal and corner side of the two slides (clockwise first), worked out once per
+    /// gravity direction.
+    std::array<SlideSides, 2> slideSides_{};
+    std::optional<Utils::Side> slideSidesFor_;
 };
 
 }  // namespace Zarvo

@@ -40,7 +40,7 @@ void SlotTeleport::Update() {
     Chip* chip = slot->chip();
     if (!chip || chip->busy() || receiver->chip()) return;
     if (slot->block || receiver->block) return;
-    if ((chip->node().position() - slot->node().position()).sqrMagnitude() >= 1e-10f) return;
+    if (!chip->RestsOn(*slot)) return;
     const auto now = static_cast<float>(host::Time::time());
     if (now < lastTime + delay) return;
     lastTime = now;

@@ -178,12 +178,19 @@ bool Chip::FallStep(float dt) {
     return false;
 }
 
+bool Chip::RestsOn(const Slot& cell) const {
+    // Bound under the cell with no offset, the chip is exactly on its centre: the common
+    // case on a resting board, answered without walking the transforms.
+    if (node().parent() == &cell.node() && node().localPosition.sqrMagnitude() == 0.0f) return true;
+    return (node().position() - cell.node().position()).sqrMagnitude() < kZero;
+}
+
 bool Chip::IsMatcheble() const {
     if (!logic || !logic->IsMatchable() || id == uncoloredId || destroying) return false;
     if (busyList.empty()) return true;
     const Slot* cell = slot.get();
     if (!cell) return false;
-    if ((node().position() - cell->node().position()).sqrMagnitude() >= kZero) return false;
+    if (!RestsOn(*cell)) return false;
     for (Utils::Side side : Utils::Utils::straightSides) {
         const Slot* near = (*cell)[side];
         // A chip is about to fall in next to it.

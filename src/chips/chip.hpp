@@ -105,6 +105,8 @@ class Chip : public host::Component, public IAnimateChip {
     bool IsUncolored() const { return id == uncoloredId; }
     bool IsColored() const { return id >= 0 && id < static_cast<std::int32_t>(colors.size()); }
 
+    /// The chip sits on the centre of `cell` (within a hair).
+    bool RestsOn(const Slot& cell) const;
     /// Whether the chip may be part of a match now: its kind matches, it has a colour, it is
     /// not being destroyed, and while anything moves it rests on its cell with no free,
     /// fed neighbour it could fall into.

@@ -62,7 +62,7 @@ void Animation::AddClip(AnimationClip clip) {
         return;
     }
     if (playing_ == existing) {
-        playing_ = kNone;
+        SetPlaying(kNone);
         fade_.reset();
     }
     clips_[existing] = ClipState{std::move(clip)};
@@ -104,7 +104,7 @@ void Animation::Stop(std::string_view name) {
     clips_[index].time = 0.0;
     clips_[index].fresh = false;
     if (playing_ == index) {
-        playing_ = kNone;
+        SetPlaying(kNone);
         fade_.reset();
     }
     ++generation_;
@@ -206,7 +206,7 @@ void Animation::Update() {
     }
 
     if (ended) {
-        playing_ = kNone;
+        SetPlaying(kNone);
         fade_.reset();
     }
     if (!due.empty()) Deliver(due);
@@ -240,8 +240,15 @@ Node* Animation::Resolve(std::string_view path) const {
     return target;
 }
 
-void Animation::Begin(std::size_t index) {
+void Animation::SetPlaying(std::size_t index) {
     playing_ = index;
+    // With nothing playing, Update has nothing to do, and most players are idle most of the
+    // time.
+    SkipUpdates(index == kNone);
+}
+
+void Animation::Begin(std::size_t index) {
+    SetPlaying(index);
     clips_[index].time = 0.0;
     clips_[index].fresh = true;
     fade_.reset();

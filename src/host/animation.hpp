@@ -132,6 +132,9 @@ class Animation : public Component {
     /// Called for every event, after the node's AnimationEventListener components.
     std::function<void(std::string_view function, std::string_view argument)> onEvent;
 
+    /// Idle until a clip plays.
+    Animation() { SkipUpdates(true); }
+
     void Update() override;
 
   private:
@@ -160,6 +163,7 @@ class Animation : public Component {
     const ClipState* Find(std::string_view name) const;
     std::size_t IndexOf(std::string_view name) const;
     Node* Resolve(std::string_view path) const;
+    void SetPlaying(std::size_t index);
     void Begin(std::size_t index);
     void Apply(const ClipState& state, double time, float fadeWeight);
     void Deliver(const std::vector<AnimationEvent>& events);

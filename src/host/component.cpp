@@ -24,6 +24,15 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !tornDown_ && node_ && node_->activeInHierarchy();
 }
 
+void Component::Update() {
+    updateIsEmpty_ = true;
+}
+
+void Component::SkipUpdates(bool skip) {
+    skipUpdates_ = skip;
+    if (node_ && inFrameList_) scene().frameList_[frameIndex_].skipUpdate = skip;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (tornDown_) return {};
     startedRoutines_ = true;
@@ -49,6 +58,7 @@ void Component::RefreshActivation() {
     const bool now = isActiveAndEnabled();
     if (now == activeAndEnabled_) return;
     activeAndEnabled_ = now;
+    if (inFrameList_) scene().frameList_[frameIndex_].activeAndEnabled = now;
     if (now) {
         OnEnable();
     } else {
@@ -60,10 +70,12 @@ void Component::Teardown() {
     if (tornDown_) return;
     if (activeAndEnabled_) {
         activeAndEnabled_ = false;
+        if (inFrameList_) scene().frameList_[frameIndex_].activeAndEnabled = false;
         OnDisable();
     }
     if (awoken_) OnDestroy();
     tornDown_ = true;
+    scene().TreeChanged();
     StopAllRoutines();
     scene().Unregister(this);
 }

@@ -41,9 +41,17 @@ class Component : public Tracked {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// Once per frame while active and enabled. This default does nothing and tells the scene
+    /// so, which then stops calling it: an override must not call it.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+
+  protected:
+    /// While set, the scene does not call Update (Start still runs): for a component whose
+    /// Update has nothing to do until one of its own calls changes that, such as an idle clip
+    /// player. Takes effect at once, also later in the frame being stepped.
+    void SkipUpdates(bool skip);
 
   private:
     friend class Node;
@@ -61,6 +69,11 @@ class Component : public Tracked {
     bool destroyQueued_ = false;
     bool tornDown_ = false;
     bool startedRoutines_ = false;  ///< lets the many components without Routines skip the scan
+    // The scene's list of components that still need Start or Update (see Scene::Step).
+    std::size_t frameIndex_ = 0;
+    bool inFrameList_ = false;
+    bool updateIsEmpty_ = false;  ///< the default Update ran: it is never worth calling again
+    bool skipUpdates_ = false;
 };
 
 }  // namespace host

@@ -49,6 +49,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     const float worldRotation = rotation();
     std::unique_ptr<Node> self = parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
     parent_ = newParent;
+    scene_->TreeChanged();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {
@@ -71,6 +72,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    scene_->TreeChanged();
     RefreshHierarchyActivation();
 }
 
@@ -86,6 +88,7 @@ void Node::RefreshHierarchyActivation() {
 void Node::Destroy() {
     if (destroyQueued_ || tornDown_) return;
     destroyQueued_ = true;
+    scene_->TreeChanged();
     scene_->QueueDestroy(this);
 }
 
@@ -149,6 +152,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->node_ = this;
     components_.push_back(std::move(component));
+    scene_->TreeChanged();
     scene_->Register(c);
     c->RefreshActivation();
 }
@@ -157,6 +161,7 @@ void Node::Teardown() {
     if (tornDown_) return;
     tornDown_ = true;
     activeInHierarchy_ = false;
+    scene_->TreeChanged();
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->Teardown();
     for (std::size_t i = 0; i < children_.size(); ++i)
@@ -166,7 +171,9 @@ void Node::Teardown() {
 void Node::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& c) { return c.get() == component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    scene_->TreeChanged();
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
@@ -175,6 +182,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    scene_->TreeChanged();
     return owned;
 }
 

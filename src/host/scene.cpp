@@ -4,6 +4,15 @@
 
 namespace host {
 
+namespace {
+
+// Component::isActiveAndEnabled, inlined for the per-frame walk.
+bool ActiveAndEnabled(const Component& c, const Node* node) {
+    return c.enabled() && node && node->activeInHierarchy();
+}
+
+}  // namespace
+
 Scene* Scene::current_ = nullptr;
 
 Scene::Scene(std::uint64_t seed) : random_(seed), scheduler_(time_) {
@@ -28,6 +37,7 @@ Scene::~Scene() {
 Node* Scene::CreateNode(std::string name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
     Node* raw = node.get();
+    TreeChanged();
     if (parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_ && !parent->tornDown_;
@@ -59,20 +69,40 @@ void Scene::Step(float realDelta) {
     time_.realtime += realDelta;
 
     // Components added during this frame wait for the next one.
-    const std::size_t count = components_.size();
+    const std::size_t count = frameList_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled() && !c->destroyQueued_) {
-            c->started_ = true;
-            c->Start();
-        }
+        // Index each time: a Start may add components, which moves the list.
+        if (!frameList_[i].activeAndEnabled) continue;
+        Component* c = frameList_[i].component;
+        if (!c || c->started_ || c->tornDown_ || c->destroyQueued_) continue;
+        if (!ActiveAndEnabled(*c, c->node_)) continue;
+        c->started_ = true;
+        c->Start();
     }
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        // Index each time: an Update may add components, which moves the list.
+        if (frameList_[i].skipUpdate || !frameList_[i].activeAndEnabled) continue;
+        Component* c = frameList_[i].component;
+        if (!c || !c->started_ || c->tornDown_ || !ActiveAndEnabled(*c, c->node_)) continue;
+        c->Update();
+        if (c->updateIsEmpty_) {
+            // Started and with nothing to do each frame: nothing brings it back.
+            frameList_[i].component = nullptr;
+            c->inFrameList_ = false;
+            ++frameListHoles_;
+        }
     }
     scheduler_.Step();
     FlushDestroyed();
+    CompactFrameList();
+}
+
+void Scene::CompactFrameList() {
+    if (frameListHoles_ == 0) return;
+    std::erase_if(frameList_, [](const FrameEntry& e) { return e.component == nullptr; });
+    for (std::size_t i = 0; i < frameList_.size(); ++i)
+        frameList_[i].component->frameIndex_ = i;
+    frameListHoles_ = 0;
 }
 
 void Scene::Run(int frames, float delta) {
@@ -87,6 +117,9 @@ std::size_t Scene::componentCount() const {
 void Scene::Register(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    c->frameIndex_ = frameList_.size();
+    c->inFrameList_ = true;
+    frameList_.push_back({c, c->skipUpdates_, c->activeAndEnabled_});
     for (auto& [type, kind] : kinds_) {
         if (void* cast = kind.cast(c)) kind.members.push_back({c, cast});
     }
@@ -96,6 +129,12 @@ void Scene::Unregister(Component* c) {
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
         components_[c->registryIndex_] = nullptr;
         ++removedComponents_;
+    }
+    if (c->inFrameList_ && c->frameIndex_ < frameList_.size() &&
+        frameList_[c->frameIndex_].component == c) {
+        frameList_[c->frameIndex_].component = nullptr;
+        c->inFrameList_ = false;
+        ++frameListHoles_;
     }
     if (tearingDown_) {
         // Everything goes: keeping the indexes right one removal at a time would cost more
@@ -173,6 +212,7 @@ std::unique_ptr<Node> Scene::DetachRoot(Node* node) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     roots_.erase(it);
+    TreeChanged();
     return owned;
 }
 

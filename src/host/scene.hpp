@@ -91,15 +91,22 @@ class Scene {
 
     std::size_t componentCount() const;
 
+    /// Changes whenever a node or component is added or removed, a node moves to another
+    /// parent, is activated or deactivated, or is queued for destruction. A walk over the tree
+    /// that looks only at its shape can be kept while this stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+
   private:
     friend class Node;
     friend class Component;
 
+    void TreeChanged() { ++treeVersion_; }
     void Register(Component* c);
     void Unregister(Component* c);
     void QueueDestroy(Node* node);
     void QueueDestroy(Component* component);
     void FlushDestroyed();
+    void CompactFrameList();
     std::unique_ptr<Node> DetachRoot(Node* node);
 
     // The components of one kind a FindAll asked for, kept up to date as components come and
@@ -136,9 +143,23 @@ class Scene {
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;  ///< creation order; nullptr where one was removed
     std::size_t removedComponents_ = 0;
+    // The components a frame has to visit, in creation order: those not started yet and
+    // those whose Update does something. Most components have no Update of their own and
+    // leave after their first frame, so a quiet scene costs only the few that do.
+    // Each entry mirrors the component's SkipUpdates flag and its last reported activation,
+    // so a frame passes over sleeping components and those on hidden pages without touching
+    // them. Empty where one left; closed up at the end of the frame.
+    struct FrameEntry {
+        Component* component;
+        bool skipUpdate;
+        bool activeAndEnabled;
+    };
+    std::vector<FrameEntry> frameList_;
+    std::size_t frameListHoles_ = 0;
     std::vector<Weak<Node>> destroyNodes_;
     std::vector<Weak<Component>> destroyComponents_;
     bool tearingDown_ = false;
+    std::uint64_t treeVersion_ = 0;
     mutable std::unordered_map<std::type_index, KindIndex> kinds_;
 };
 

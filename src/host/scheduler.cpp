@@ -58,6 +58,7 @@ void Scheduler::StopOwnedBy(const Component* owner) {
 void Scheduler::Stop(RoutineRunner& runner) {
     if (runner.finished || runner.stopped) return;
     runner.stopped = true;
+    anyEnded_ = true;
     if (!runner.running) Finish(runner);
 }
 
@@ -71,10 +72,15 @@ void Scheduler::StopAll() {
 void Scheduler::Step() {
     const std::size_t n = runners_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineRunner> r = runners_[i];
+        // Runners leave the list only in the sweep below (or when everything stops), and they
+        // do not move when it grows, so a plain pointer stays good through the resume.
+        RoutineRunner* r = runners_[i].get();
         if (r->finished || r->stopped || r->running) continue;
         if (IsDue(*r)) Resume(*r);
     }
+    if (!anyEnded_) return;
+    anyEnded_ = false;
+    // One stopped while running stays until Resume finishes it, which asks for a sweep again.
     std::erase_if(runners_,
                   [](const auto& r) { return (r->finished || r->stopped) && !r->running; });
 }
@@ -116,6 +122,7 @@ void Scheduler::Resume(RoutineRunner& r) {
 
 void Scheduler::Finish(RoutineRunner& r) {
     r.finished = true;
+    anyEnded_ = true;
     // Destroying the top frame destroys every nested Routine it awaits.
     Routine::Handle top = std::exchange(r.top, {});
     r.leaf = {};

@@ -43,6 +43,7 @@ class Scheduler {
     const FrameTime& time_;
     std::vector<std::shared_ptr<RoutineRunner>> runners_;
     std::uint64_t nextOrder_ = 0;
+    bool anyEnded_ = false;  ///< some runner finished or was stopped since the last sweep
 };
 
 }  // namespace host

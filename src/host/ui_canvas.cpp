@@ -83,39 +83,64 @@ void UICanvas::Layout() {
                static_cast<float>(input.screenHeight)};
     scale_ = ScaleFactor({screen_.width, screen_.height}, referenceResolution, scaleMode,
                          matchWidthOrHeight);
-    widgets_.clear();
-    Node& root = node();
-    for (UIWidget* w : root.GetComponents<UIWidget>()) {
-        w->screenRect = screen_;
-        w->pixelScale = scale_;
-        w->drawOrder = static_cast<int>(widgets_.size());
-        w->canvas_ = Weak<UICanvas>(this);
-        widgets_.emplace_back(w);
+    if (!collected_ || collectedVersion_ != scene().treeVersion()) Collect();
+    for (std::size_t i = 0; i < ownWidgets_; ++i) {
+        widgetsInOrder_[i]->screenRect = screen_;
+        widgetsInOrder_[i]->pixelScale = scale_;
     }
-    for (const auto& child : root.children())
-        LayoutNode(*child, screen_, scale_);
+    resolved_.resize(steps_.size());
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
+        const Node& n = *step.node;
+        const Resolved parent =
+            step.parent == kNoStep ? Resolved{screen_, scale_} : resolved_[step.parent];
+        const Vector2 scale{n.localScale.x, n.localScale.y};
+        const Rect rect =
+            ResolveRect(parent.rect, parent.scale, step.rect, n.localPosition.xy(), scale);
+        const float k = parent.scale * std::sqrt(std::fabs(scale.x * scale.y));
+        resolved_[i] = {rect, k};
+        if (step.rect) {
+            step.rect->screenRect = rect;
+            step.rect->pixelScale = k;
+        }
+        for (std::size_t w = step.widgetsBegin; w < step.widgetsEnd; ++w) {
+            widgetsInOrder_[w]->screenRect = rect;
+            widgetsInOrder_[w]->pixelScale = k;
+        }
+    }
 }
 
-void UICanvas::LayoutNode(Node& n, const Rect& parent, float parentScale) {
+void UICanvas::Collect() {
+    collected_ = true;
+    collectedVersion_ = scene().treeVersion();
+    widgets_.clear();
+    widgetsInOrder_.clear();
+    steps_.clear();
+    Node& root = node();
+    for (UIWidget* w : root.GetComponents<UIWidget>())
+        AddWidget(*w);
+    ownWidgets_ = widgetsInOrder_.size();
+    for (const auto& child : root.children())
+        CollectNode(*child, kNoStep);
+}
+
+void UICanvas::CollectNode(Node& n, std::size_t parent) {
     if (!n.activeSelf() || n.destroyed()) return;
     if (n.GetComponent<UICanvas>()) return;  // a nested canvas lays itself out
-    UIRect* rect = n.GetComponent<UIRect>();
-    const Vector2 scale{n.localScale.x, n.localScale.y};
-    const Rect resolved = ResolveRect(parent, parentScale, rect, n.localPosition.xy(), scale);
-    const float k = parentScale * std::sqrt(std::fabs(scale.x * scale.y));
-    if (rect) {
-        rect->screenRect = resolved;
-        rect->pixelScale = k;
-    }
-    for (UIWidget* w : n.GetComponents<UIWidget>()) {
-        w->screenRect = resolved;
-        w->pixelScale = k;
-        w->drawOrder = static_cast<int>(widgets_.size());
-        w->canvas_ = Weak<UICanvas>(this);
-        widgets_.emplace_back(w);
-    }
+    const std::size_t index = steps_.size();
+    steps_.push_back({&n, n.GetComponent<UIRect>(), parent, widgetsInOrder_.size(), 0});
+    for (UIWidget* w : n.GetComponents<UIWidget>())
+        AddWidget(*w);
+    steps_[index].widgetsEnd = widgetsInOrder_.size();
     for (const auto& child : n.children())
-        LayoutNode(*child, resolved, k);
+        CollectNode(*child, index);
+}
+
+void UICanvas::AddWidget(UIWidget& w) {
+    w.drawOrder = static_cast<int>(widgets_.size());
+    w.canvas_ = Weak<UICanvas>(this);
+    widgets_.emplace_back(&w);
+    widgetsInOrder_.push_back(&w);
 }
 
 UIWidget* UICanvas::HitTest(Vector2 position) const {
@@ -130,11 +155,10 @@ UIWidget* UICanvas::HitTest(Vector2 position) const {
 void UICanvas::Update() {
     Layout();
     // One canvas routes the pointer for all, so a press reaches exactly one widget.
-    for (UICanvas* c : scene().FindAll<UICanvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c == this) RoutePointer(scene().FindAll<UICanvas>());
-        break;
-    }
+    std::vector<UICanvas*> canvases = scene().FindAll<UICanvas>();
+    const auto first = std::find_if(canvases.begin(), canvases.end(),
+                                    [](const UICanvas* c) { return c->isActiveAndEnabled(); });
+    if (first != canvases.end() && *first == this) RoutePointer(std::move(canvases), this);
 }
 
 void UICanvas::OnDestroy() {
@@ -143,10 +167,12 @@ void UICanvas::OnDestroy() {
     if (UISelectable* h = state.hovered.get(); h && h->canvas() == this) state.hovered = {};
 }
 
-void UICanvas::RoutePointer(std::vector<UICanvas*> canvases) {
+void UICanvas::RoutePointer(std::vector<UICanvas*> canvases, const UICanvas* laidOut) {
     std::erase_if(canvases, [](UICanvas* c) { return !c->isActiveAndEnabled(); });
-    for (UICanvas* c : canvases)
-        c->Layout();
+    // The others may not have had their Update yet this frame; `laidOut` just had its layout.
+    for (UICanvas* c : canvases) {
+        if (c != laidOut) c->Layout();
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](UICanvas* a, UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
 

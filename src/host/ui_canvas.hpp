@@ -5,6 +5,8 @@
 #include "host/ui_rect.hpp"
 #include "host/weak.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -55,12 +57,37 @@ class UICanvas : public Component {
     void OnDestroy() override;
 
   private:
-    void LayoutNode(Node& node, const Rect& parent, float parentScale);
-    static void RoutePointer(std::vector<UICanvas*> canvases);
+    // One node the layout resolves, in tree order. Which nodes take part, their rectangles and
+    // their widgets only change with the tree, so the walk that finds them (casting every
+    // component) runs again only when the scene's tree version moves; each frame resolves
+    // the rectangles along this list.
+    struct Step {
+        Node* node;
+        UIRect* rect;
+        std::size_t parent;        ///< the step this node sits in, or kNoStep below the canvas
+        std::size_t widgetsBegin;  ///< its widgets in widgetsInOrder_
+        std::size_t widgetsEnd;
+    };
+    struct Resolved {
+        Rect rect;
+        float scale;
+    };
+    static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
+
+    void Collect();
+    void CollectNode(Node& node, std::size_t parent);
+    void AddWidget(UIWidget& widget);
+    static void RoutePointer(std::vector<UICanvas*> canvases, const UICanvas* laidOut);
 
     float scale_ = 1.0f;
     Rect screen_;
     std::vector<Weak<UIWidget>> widgets_;
+    std::vector<UIWidget*> widgetsInOrder_;  ///< widgets_ as of the last walk
+    std::size_t ownWidgets_ = 0;             ///< how many of them sit on the canvas's node
+    std::vector<Step> steps_;
+    std::vector<Resolved> resolved_;
+    std::uint64_t collectedVersion_ = 0;
+    bool collected_ = false;
 };
 
 }  // namespace host

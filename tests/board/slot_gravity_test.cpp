@@ -135,6 +135,20 @@ TEST(SlotGravity, SidewaysGravitySlidesToTheDiagonalsOfItsOwnDirection) {
     EXPECT_EQ(outcomes, (std::set<std::string>{"G #|_ #", "_ #|G #"}));
 }
 
+TEST(SlotGravity, ACellWhoseGravityTurnsSlidesAlongItsNewDirection) {
+    // No generators: every cell is in shadow. G rests on Y with both lower diagonals taken.
+    BoardFixture board;
+    ASSERT_TRUE(board.Build({"_ _ _", "R G _", "B Y B"}));
+    ASSERT_TRUE(board.Settle());
+    Chip* green = board.ChipAt(1, 1);
+    ASSERT_NE(green, nullptr);
+    // Pointing left, R is ahead; TopLeft is free, BottomLeft is taken.
+    board.SlotAt(1, 1)->slotGravity->gravityDirection = Utils::Side::Left;
+    for (int frame = 0; frame < 60 && green->slot.get() == board.SlotAt(1, 1); ++frame)
+        board.Step();
+    EXPECT_EQ(green->slot.get(), board.SlotAt(0, 2));
+}
+
 TEST(SlotGravity, ABlockerShadesTheColumnBelowUntilItBreaks) {
     BoardFixture board;
     ASSERT_TRUE(board.Build({"+", "1", "2", "1"}));

@@ -124,6 +124,43 @@ TEST_F(AnimationTest, OnceClipStopsOnTheFrameItEndsAndHoldsTheFinalPose) {
     scene.Run(5);
     EXPECT_EQ(chip->localPosition, Vector3{});
     EXPECT_EQ(anim->time("Fall"), 0.5f);
+
+    anim->Play("Fall");  // an idle player comes back to life
+    scene.Run(15);
+    EXPECT_NEAR(anim->time("Fall"), 0.25f, 1e-6f);
+    EXPECT_NEAR(chip->localPosition.x, 5.0f, 1e-4f);
+}
+
+TEST(AnimationIdle, APlayerStartedByAnEarlierUpdateAdvancesInThatFrame) {
+    // The same frame as before players slept while idle: a clip started from an Update that
+    // runs first moves in that frame, one started after the player's turn in the next.
+    struct Starter : Component {
+        Animation* player = nullptr;
+        bool go = false;
+        void Update() override {
+            if (go) player->Play("Spin");
+            go = false;
+        }
+    };
+    Scene scene;
+    Node* node = scene.CreateNode("chip");
+    auto* early = node->AddComponent<Starter>();
+    auto* player = node->AddComponent<Animation>();
+    auto* late = node->AddComponent<Starter>();
+    early->player = late->player = player;
+    player->AddClip(MakeClip("Spin", 1.0f));
+    scene.Run(3);
+
+    early->go = true;
+    scene.Step(0.25f);
+    EXPECT_EQ(player->time("Spin"), 0.25f);
+
+    player->Stop();
+    late->go = true;
+    scene.Step(0.25f);
+    EXPECT_EQ(player->time("Spin"), 0.0f);
+    scene.Step(0.25f);
+    EXPECT_EQ(player->time("Spin"), 0.25f);
 }
 
 TEST_F(AnimationTest, LoopClipTimeKeepsGrowingWhileThePoseWraps) {

@@ -1,9 +1,11 @@
 #include "host/node.hpp"
 
 #include "host/scene.hpp"
+#include "host/time.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,83 @@ TEST(NodeLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(j, (Journal{"late.Awake", "late.OnEnable"}));
     scene.Step(kFrame);
     EXPECT_EQ(j, (Journal{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+TEST(NodeLifecycle, UpdatesKeepCreationOrderAsQuietComponentsComeAndGo) {
+    // Components without an Update of their own stop being visited; the ones with one must
+    // still run in creation order, also after the list closes up and members are destroyed.
+    Journal j;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    Node* n = scene.CreateNode("n");
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 6; ++i) {
+        n->AddComponent<Component>();
+        recorders.push_back(n->AddComponent<Recorder>(&j, std::string(1, char('a' + i))));
+    }
+    scene.Step(kFrame);
+    j.clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j, (Journal{"a.Update", "b.Update", "c.Update", "d.Update", "e.Update", "f.Update"}));
+
+    // Between frames: a late quiet component, a late recorder, and two leave.
+    n->AddComponent<Component>();
+    n->AddComponent<Recorder>(&j, "g");
+    recorders[1]->Destroy();
+    recorders[4]->Destroy();
+    scene.Step(kFrame);
+    j.clear();
+    recorders[5]->SetEnabled(false);
+    scene.Step(kFrame);
+    EXPECT_EQ(j, (Journal{"f.OnDisable", "a.Update", "c.Update", "d.Update", "g.Update"}));
+
+    j.clear();
+    recorders[5]->SetEnabled(true);
+    recorders[0]->Destroy();
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(
+        j, (Journal{"f.OnEnable", "a.Update", "c.Update", "d.Update", "f.Update", "g.Update",
+                    "a.OnDisable", "a.OnDestroy", "c.Update", "d.Update", "f.Update", "g.Update"}));
+}
+
+TEST(NodeLifecycle, ASleepingComponentWokenEarlierInTheFrameUpdatesInThatFrame) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    struct Sleeper : Recorder {
+        using Recorder::Recorder;
+        void Sleep(bool value) { SkipUpdates(value); }
+    };
+    struct Alarm : Component {
+        Sleeper* sleeper = nullptr;
+        int wakeOnFrame = -1;
+        void Update() override {
+            if (Time::frameCount() == static_cast<std::uint64_t>(wakeOnFrame))
+                sleeper->Sleep(false);
+        }
+    };
+    Node* n = scene.CreateNode("n");
+    auto* early = n->AddComponent<Alarm>();
+    auto* sleeper = n->AddComponent<Sleeper>(&j, "s");
+    auto* late = n->AddComponent<Alarm>();
+    early->sleeper = late->sleeper = sleeper;
+    sleeper->Sleep(true);
+    scene.Run(3);
+    EXPECT_EQ(j, (Journal{"s.Awake", "s.OnEnable", "s.Start"})) << "asleep, yet started";
+
+    j.clear();
+    early->wakeOnFrame = 5;
+    scene.Step(kFrame);  // frame 4
+    EXPECT_TRUE(j.empty());
+    scene.Step(kFrame);  // frame 5: woken before its turn
+    EXPECT_EQ(j, (Journal{"s.Update"}));
+
+    j.clear();
+    sleeper->Sleep(true);
+    late->wakeOnFrame = 6;
+    scene.Step(kFrame);  // frame 6: woken after its turn
+    EXPECT_TRUE(j.empty());
+    scene.Step(kFrame);
+    EXPECT_EQ(j, (Journal{"s.Update"}));
 }
 
 TEST(NodeDestruction, DestroysWholeSubtreeAndEmptiesWeakHandles) {

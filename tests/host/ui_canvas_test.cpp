@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,65 @@ TEST_F(UICanvasTest, NodeScaleShrinksTheSubtreeAboutThePivotAndInactiveNodesAreS
     canvas->Layout();
     for (const auto& w : canvas->widgets())
         EXPECT_NE(w.get(), inner);
+}
+
+TEST_F(UICanvasTest, LayoutFollowsEveryChangeOfTheTreeAndOfTheTransforms) {
+    // The canvas keeps what it found below it until the tree changes: every kind of change
+    // must show in the next layout, and a moved node must move without any.
+    Screen(720, 1280);
+    Node* panel = Widget("Panel");
+    panel->GetComponent<UIRect>()->Place({0.5f, 0.5f}, {400, 200});
+    UIImage* a = Widget("A", panel)->AddComponent<UIImage>();
+    Node* outside = scene.CreateNode("Outside");
+    Node* b = Widget("B", outside);
+    b->AddComponent<UIImage>();
+    Node* c = nullptr;
+    auto laidOut = [&] {
+        canvas->Layout();
+        std::string names;
+        for (const auto& w : canvas->widgets()) {
+            EXPECT_EQ(w->drawOrder, static_cast<int>(names.size()));
+            EXPECT_EQ(w->screenRect, panel->GetComponent<UIRect>()->screenRect);
+            names += w->node().name;
+        }
+        return names;
+    };
+    EXPECT_EQ(laidOut(), "A");
+
+    panel->localPosition = {100, 0, 0};
+    EXPECT_EQ(laidOut(), "A");
+    EXPECT_EQ(a->screenRect, (Rect{260, 540, 400, 200}));
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* widgets;
+    } steps[] = {
+        {"moved in", [&] { b->SetParent(panel, false); }, "AB"},
+        {"deactivated", [&] { a->node().SetActive(false); }, "B"},
+        {"activated", [&] { a->node().SetActive(true); }, "AB"},
+        {"created",
+         [&] {
+             c = Widget("C", panel);
+             c->AddComponent<UIImage>();
+         },
+         "ABC"},
+        {"second widget", [&] { a->node().AddComponent<UILabel>(); }, "AABC"},
+        {"node destroyed", [&] { b->Destroy(); }, "AAC"},
+        {"freed", [&] { scene.Step(kFrame); }, "AAC"},
+        {"moved out", [&] { c->SetParent(nullptr); }, "AA"},
+        {"component removed",
+         [&] {
+             a->Destroy();
+             scene.Step(kFrame);
+         },
+         "A"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(laidOut(), step.widgets);
+    }
 }
 
 TEST_F(UICanvasTest, ButtonClicksOnPressAndReleaseInsideOnly) {
