@@ -395,6 +395,13 @@ TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
              mover->node().localPosition.x -= 0.7f;
              mover->node().localRotation = 0.0f;
          }},
+        // Commands come and go without disturbing the ones after them.
+        {"a sprite appears in the middle of the stack",
+         [&] {
+             Sprite("blue", {0.0f, 0.0f, 0.0f});
+         }},
+        {"the sprite on top goes under", [&] { over->sorting.order = -1; }},
+        {"a sprite goes", [&] { mover->node().Destroy(); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -413,12 +420,6 @@ TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
                 differ += !(canvas_->PixelAt(x, y) == reference->PixelAt(x, y));
         EXPECT_EQ(differ, 0);
     }
-
-    // Something new on screen: the commands no longer pair up, so the frame is drawn whole.
-    Sprite("blue", {0.0f, 0.0f, 0.0f});
-    scene_.Step(1.0f / 60.0f);
-    ASSERT_TRUE(Draw());
-    EXPECT_TRUE(renderer_->drewWhole());
 }
 
 // Everything a ClipArea's node and the nodes below it draw is cut at its edges, fixed in the

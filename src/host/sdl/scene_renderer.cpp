@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 namespace host::sdl {
@@ -185,10 +187,13 @@ PixelRect SceneRenderer::Reach(const DrawCommand& c, const DrawList& list) {
             return Around(c.x - c.width * 0.5f, c.y - c.height * 0.5f, c.x + c.width * 0.5f,
                           c.y + c.height * 0.5f);
         case DrawCommand::Kind::Sprite: {
-            // The picture is drawn at its cached size, which rounds: half a diagonal covers
-            // every turn of it.
-            const float half = 0.5f * std::sqrt(c.width * c.width + c.height * c.height) + 1.0f;
-            return Around(c.x - half, c.y - half, c.x + half, c.y + half);
+            // The box of the turned picture, a pixel wider for the rounding of its cached
+            // size and of a ready-turned copy's; a straight one covers just its own pixels.
+            const float radians = c.angle * std::numbers::pi_v<float> / 180.0f;
+            const float cosine = std::abs(std::cos(radians)), sine = std::abs(std::sin(radians));
+            const float halfWidth = 0.5f * (c.width * cosine + c.height * sine) + 1.0f;
+            const float halfHeight = 0.5f * (c.width * sine + c.height * cosine) + 1.0f;
+            return Around(c.x - halfWidth, c.y - halfHeight, c.x + halfWidth, c.y + halfHeight);
         }
         case DrawCommand::Kind::Text: {
             if (c.angle != 0.0f || !c.name) return whole;
@@ -222,28 +227,68 @@ PixelRect SceneRenderer::Reach(const DrawCommand& c, const DrawList& list) {
 }
 
 // The parts where this list differs from the frame on the output, into changed_. False when
-// drawing it whole is as cheap or the two cannot be compared command by command.
+// drawing it whole is as cheap.
+//
+// The two lists are lined up on their longest run of unchanged commands, so a chip that
+// appears or pops shifts nothing after it: commands outside that common sequence are
+// redrawn where they were and where they are, and everywhere else the same commands cover
+// the same pixels in the same order.
 bool SceneRenderer::FindChanges(const DrawList& list) {
     changed_.clear();
-    if (list.hashes.size() != drawnHashes_.size()) return false;
-    for (std::size_t i = 0; i < list.hashes.size(); ++i) {
-        if (list.hashes[i] == drawnHashes_[i]) continue;
-        for (const PixelRect& r : {drawnFootprints_[i], footprints_[i]}) {
-            PixelRect part = Clamp(r, list.width, list.height);
-            if (part.empty()) continue;
-            // Merged with every part it touches, so no pixel is drawn twice in one frame.
-            for (bool merged = true; merged;) {
-                merged = false;
-                for (std::size_t k = 0; k < changed_.size(); ++k) {
-                    if (!Touch(changed_[k], part)) continue;
-                    part = Union(changed_[k], part);
-                    changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(k));
-                    merged = true;
+    const std::vector<std::uint64_t>& now = list.hashes;
+    const std::vector<std::uint64_t>& was = drawnHashes_;
+    auto mark = [&](const PixelRect& r) {
+        PixelRect part = Clamp(r, list.width, list.height);
+        if (part.empty()) return;
+        // Merged with every part it touches, so no pixel is drawn twice in one frame.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t k = 0; k < changed_.size(); ++k) {
+                if (!Touch(changed_[k], part)) continue;
+                part = Union(changed_[k], part);
+                changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(k));
+                merged = true;
+                break;
+            }
+        }
+        changed_.push_back(part);
+    };
+    // How far ahead a run of inserted or removed commands is looked for; past it the two
+    // are taken as changed in place.
+    constexpr std::size_t kLookAhead = 16;
+    std::size_t i = 0, j = 0;
+    while (i < now.size() || j < was.size()) {
+        if (i < now.size() && j < was.size() && now[i] == was[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The nearest pair that lines up again: `added` new commands and `removed` old ones
+        // in between.
+        std::size_t added = 1, removed = 1;
+        bool found = false;
+        for (std::size_t skip = 1; skip <= 2 * kLookAhead && !found; ++skip) {
+            for (std::size_t a = 0; a <= skip; ++a) {
+                const std::size_t b = skip - a;
+                if (a > kLookAhead || b > kLookAhead) continue;
+                if (i + a < now.size() && j + b < was.size() && now[i + a] == was[j + b]) {
+                    added = a;
+                    removed = b;
+                    found = true;
                     break;
                 }
             }
-            changed_.push_back(part);
         }
+        if (!found) {
+            added = std::min<std::size_t>(1, now.size() - i);
+            removed = std::min<std::size_t>(1, was.size() - j);
+        }
+        for (std::size_t k = 0; k < added; ++k)
+            mark(footprints_[i + k]);
+        for (std::size_t k = 0; k < removed; ++k)
+            mark(drawnFootprints_[j + k]);
+        i += added;
+        j += removed;
     }
     constexpr std::size_t kMostParts = 4;
     if (changed_.size() > kMostParts) {
@@ -274,6 +319,11 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     sprites_->NextFrame();
     texts_->NextFrame();
     turns_->NextFrame();
+    const PixelRect region = clip ? *clip : PixelRect{0, 0, list.width, list.height};
+    // What lies under the last thing that hides the whole region (a camera's background, an
+    // opaque backdrop) would be painted over at once: neither it nor the clear is drawn.
+    const std::optional<std::size_t> hider = LastHiding(list, region);
+    const std::size_t first = hider.value_or(0);
     const SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -281,8 +331,8 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
         // Clearing ignores the clip rectangle; a fill keeps to it.
         const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
         SDL_RenderSetClipRect(renderer_, &r);
-        SDL_RenderFillRect(renderer_, nullptr);
-    } else {
+        if (!hider) SDL_RenderFillRect(renderer_, nullptr);
+    } else if (!hider) {
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -295,7 +345,7 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
     PixelRect cut;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
-        if (skipOutside && !Overlap(footprints_[i], *clip)) {
+        if (i < first || (skipOutside && !Overlap(footprints_[i], *clip))) {
             // Still on screen: a large picture must not age out of the cache while a small
             // change elsewhere is all that is drawn.
             if (c.kind == DrawCommand::Kind::Sprite &&
@@ -362,6 +412,34 @@ void SceneRenderer::Render(const DrawList& list, const PixelRect* clip) {
         }
     }
     if (clip || cutting) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::optional<std::size_t> SceneRenderer::LastHiding(const DrawList& list,
+                                                     const PixelRect& region) {
+    for (std::size_t i = list.commands.size(); i-- > 0;) {
+        if (Hides(list.commands[i], region)) return i;
+    }
+    return std::nullopt;
+}
+
+bool SceneRenderer::Hides(const DrawCommand& c, const PixelRect& region) {
+    if (c.clipped || Byte(c.color.a) < 255) return false;
+    if (c.kind == DrawCommand::Kind::Fill) return true;
+    if (c.kind != DrawCommand::Kind::Sprite || c.angle != 0.0f || c.flipX || c.flipY) return false;
+    // Cheap first: only a picture at least as large as the region can cover it.
+    if (c.width < static_cast<float>(region.width) || c.height < static_cast<float>(region.height))
+        return false;
+    SDL_Texture* texture = SpriteTexture(c);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (!texture || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_NONE)
+        return false;
+    // Placed as DrawSprite places it.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int x = static_cast<int>(std::floor(c.x - static_cast<float>(tw) * 0.5f + 0.5f));
+    const int y = static_cast<int>(std::floor(c.y - static_cast<float>(th) * 0.5f + 0.5f));
+    return x <= region.x && y <= region.y && x + tw >= region.x + region.width &&
+           y + th >= region.y + region.height;
 }
 
 SDL_Texture* SceneRenderer::SpriteTexture(const DrawCommand& c) {

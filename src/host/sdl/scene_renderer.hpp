@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class SceneRenderer {
                    bool additive);
 
     /// The pixels a command may touch: its reach, cut to its clip.
+    /// The last command that hides all of `region`, if any: nothing before it shows there.
+    std::optional<std::size_t> LastHiding(const DrawList& list, const PixelRect& region);
+    bool Hides(const DrawCommand& c, const PixelRect& region);
     PixelRect Footprint(const DrawCommand& c, const DrawList& list);
     PixelRect Reach(const DrawCommand& c, const DrawList& list);
     bool FindChanges(const DrawList& list);

@@ -291,6 +291,9 @@ SDL_Surface* SpriteCache::RasterFor(const std::string& name, Source& source, int
     SDL_Surface* surface =
         decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(decoded);
+    // Solid to its edge before it is resampled: stretched up, a soft rim would spread inwards
+    // and make a backdrop look see-through, to be blended instead of copied.
+    if (surface) MakeOpaque(surface);
     if (!surface) {
         Log::Warning("sprite '" + name + "' could not be drawn at " + std::to_string(bucket) +
                      " pixels: " + IMG_GetError());

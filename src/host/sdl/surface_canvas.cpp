@@ -11,8 +11,10 @@ std::unique_ptr<SurfaceCanvas> SurfaceCanvas::Create(int width, int height, std:
                 " is outside 1..16384";
         return nullptr;
     }
+    // Opaque, as a window's own pixels are: blending onto a surface without alpha takes
+    // SDL's fast path, and a picture drawn here is drawn the way the window draws it.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         error = std::string("cannot create a picture: ") + SDL_GetError();
         return nullptr;
