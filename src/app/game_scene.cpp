@@ -26,6 +26,7 @@
 #include "services/audio_assistant.hpp"
 #include "services/content_assistant.hpp"
 #include "services/sound_bank.hpp"
+#include "services/sound_bank_loader.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
@@ -33,8 +34,10 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -102,9 +105,11 @@ void AddInterface(host::Scene& scene, host::Camera& camera) {
     framing->backdrop = camera.node().FindChild("Background")->GetComponent<host::SpriteRenderer>();
 }
 
-// The window shows its first frame before the sounds are made: making them takes a fifth of
-// a second the player would otherwise spend looking at nothing. Nothing plays that early;
-// music asked for meanwhile starts once they are there.
+// The window shows its first frame before the sounds are made, and keeps answering while
+// they are: making them takes a fifth of a second the player would otherwise spend looking at
+// a frozen screen. The loader synthesises them on a worker thread, the button click first and
+// a music track only while a page wants it; nothing plays until its sound is there, and the
+// music asked for meanwhile starts once it is.
 class LateSounds : public host::Component {
   public:
     explicit LateSounds(std::filesystem::path content) : content_(std::move(content)) {}
@@ -113,8 +118,7 @@ class LateSounds : public host::Component {
         // The first update comes before the first frame is drawn; the second after it.
         if (++updates_ < 2) return;
         if (AudioAssistant* audio = AudioAssistant::main) {
-            SoundBank::LoadInto(*audio, host::FolderResources(content_));
-            if (!audio->currentTrack.empty()) audio->PlayMusic(audio->currentTrack);
+            audio->node().AddComponent<SoundBankLoader>(*audio, host::FolderResources(content_));
         }
         node().Destroy();
     }

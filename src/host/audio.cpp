@@ -44,8 +44,22 @@ AudioClip RecordingAudio::LoadClip(std::string name, std::string_view bytes,
     return clip;
 }
 
+void RecordingAudio::RemoveClip(const AudioClip& clip) {
+    for (Registered& r : registered_) {
+        if (r.clip == clip && clip) r.removed = true;
+    }
+    pcm_.erase(clip.id);
+    if (clip && musicId_ == clip.id) StopMusic();
+}
+
+bool RecordingAudio::Playable(const AudioClip& clip) const {
+    if (!clip) return false;
+    return std::none_of(registered_.begin(), registered_.end(),
+                        [&](const Registered& r) { return r.clip == clip && r.removed; });
+}
+
 void RecordingAudio::PlayEffect(const AudioClip& clip, float volume) {
-    if (!clip) return;
+    if (!Playable(clip)) return;
     effects.push_back({clip.name, Clamp01(volume)});
 }
 
@@ -54,7 +68,9 @@ void RecordingAudio::PlayMusic(const AudioClip& clip) {
         StopMusic();
         return;
     }
+    if (!Playable(clip)) return;
     musicClip = clip.name;
+    musicId_ = clip.id;
     musicPlaying = true;
     ++musicStarts;
 }
@@ -65,6 +81,7 @@ void RecordingAudio::SetMusicVolume(float volume) {
 
 void RecordingAudio::StopMusic() {
     musicClip.clear();
+    musicId_ = 0;
     musicPlaying = false;
 }
 

@@ -41,6 +41,9 @@ class Audio {
     /// registers it under `name`. An empty handle when this backend cannot decode it.
     virtual AudioClip LoadClip(std::string name, std::string_view bytes,
                                std::string_view extension) = 0;
+    /// Frees what `clip` holds. Its handle plays nothing afterwards, and a channel playing it
+    /// falls silent. Unknown or empty handles are ignored.
+    virtual void RemoveClip(const AudioClip& clip) = 0;
 
     /// Plays `clip` once from its start at `volume`, mixed over whatever already plays.
     virtual void PlayEffect(const AudioClip& clip, float volume) = 0;
@@ -60,6 +63,7 @@ class SilentAudio : public Audio {
     AudioClip AddClip(std::string name, PcmClip pcm) override;
     AudioClip LoadClip(std::string name, std::string_view bytes,
                        std::string_view extension) override;
+    void RemoveClip(const AudioClip&) override {}
     void PlayEffect(const AudioClip&, float) override {}
     void PlayMusic(const AudioClip&) override {}
     void SetMusicVolume(float) override {}
@@ -82,6 +86,8 @@ class RecordingAudio : public Audio {
     /// Accepts any bytes of a ".wav" or ".ogg" file (stored as given, not decoded).
     AudioClip LoadClip(std::string name, std::string_view bytes,
                        std::string_view extension) override;
+    /// Drops the samples and marks the registration removed.
+    void RemoveClip(const AudioClip& clip) override;
     void PlayEffect(const AudioClip& clip, float volume) override;
     void PlayMusic(const AudioClip& clip) override;
     void SetMusicVolume(float volume) override;
@@ -97,20 +103,25 @@ class RecordingAudio : public Audio {
     float musicVolume = 1.0f;
     int musicStarts = 0;  ///< PlayMusic calls
 
-    /// The samples registered under a handle's id (empty for loaded files).
+    /// The samples registered under a handle's id (none for loaded files and removed clips).
     const PcmClip* Pcm(int id) const;
-    /// Handles in registration order, and whether each came from a file.
+    /// Handles in registration order, whether each came from a file, and whether it was
+    /// removed since.
     struct Registered {
         AudioClip clip;
         bool fromFile = false;
         std::string fileBytes;
+        bool removed = false;
     };
     const std::vector<Registered>& registered() const { return registered_; }
 
   private:
+    bool Playable(const AudioClip& clip) const;
+
     std::vector<Registered> registered_;
     std::map<int, PcmClip> pcm_;
     int lastId_ = 0;
+    int musicId_ = 0;
 };
 
 }  // namespace host

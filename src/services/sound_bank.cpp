@@ -84,8 +84,38 @@ const std::vector<std::string>& SoundBank::TrackNames() {
     return names;
 }
 
-SoundBank::Contents SoundBank::Build(const host::Resources& content, host::Audio& audio) {
-    Contents out;
+std::vector<host::PcmClip> SoundBank::Job::Silent() const {
+    std::vector<host::PcmClip> clips;
+    if (isTrack) {
+        clips.push_back(SilentTrack(track, sampleRate));
+    } else {
+        for (const EffectRecipe& variant : variants)
+            clips.push_back(SilentEffect(variant, sampleRate));
+    }
+    return clips;
+}
+
+void SoundBank::Job::Render(std::vector<host::PcmClip>& clips, std::stop_token stop) const {
+    if (isTrack) {
+        if (!clips.empty()) RenderTrack(track, clips.front(), stop);
+    } else {
+        for (std::size_t i = 0; i < clips.size() && i < variants.size(); ++i) {
+            if (stop.stop_requested()) break;
+            RenderEffect(variants[i], clips[i]);
+        }
+    }
+    if (stop.stop_requested()) clips.clear();
+}
+
+std::vector<host::PcmClip> SoundBank::Job::Synthesize() const {
+    std::vector<host::PcmClip> clips = Silent();
+    Render(clips);
+    return clips;
+}
+
+SoundBank::Plan SoundBank::Prepare(const host::Resources& content, host::Audio& audio) {
+    Plan plan;
+    Contents& out = plan.contents;
     SoundRecipes recipes;
     if (const std::optional<std::string> text = content.LoadText(kRecipesPath)) {
         recipes = SoundRecipes::Parse(*text, kRecipesPath, out.faults);
@@ -120,9 +150,11 @@ SoundBank::Contents SoundBank::Build(const host::Resources& content, host::Audio
                                      name + "\" and no sounds/" + name + ".wav or .ogg");
                 continue;
             }
-            for (const EffectRecipe& variant : recipe->variants)
-                sound.clips.push_back(
-                    audio.AddClip(name, SynthesizeEffect(variant, recipes.sampleRate)));
+            Job job;
+            job.name = name;
+            job.variants = recipe->variants;
+            job.sampleRate = recipes.sampleRate;
+            plan.jobs.push_back(std::move(job));
         }
         out.sounds.push_back(std::move(sound));
     }
@@ -139,11 +171,41 @@ SoundBank::Contents SoundBank::Build(const host::Resources& content, host::Audio
                                      name + "\" and no sounds/" + name + ".wav or .ogg");
                 continue;
             }
-            clip = audio.AddClip(name, SynthesizeTrack(*recipe, recipes.sampleRate));
+            Job job;
+            job.name = name;
+            job.isTrack = true;
+            job.track = *recipe;
+            job.sampleRate = recipes.sampleRate;
+            plan.jobs.push_back(std::move(job));
         }
         out.tracks.push_back({name, clip});
     }
-    return out;
+    return plan;
+}
+
+bool SoundBank::Deliver(const Job& job, std::vector<host::PcmClip> clips, host::Audio& audio,
+                        std::vector<AudioAssistant::Sound>& sounds,
+                        std::vector<AudioAssistant::MusicTrack>& tracks) {
+    if (job.isTrack) {
+        auto track = std::find_if(tracks.begin(), tracks.end(),
+                                  [&](const auto& t) { return t.name == job.name && !t.track; });
+        if (track == tracks.end() || clips.empty()) return false;
+        track->track = audio.AddClip(job.name, std::move(clips.front()));
+        return true;
+    }
+    auto sound = std::find_if(sounds.begin(), sounds.end(),
+                              [&](const auto& s) { return s.name == job.name && s.clips.empty(); });
+    if (sound == sounds.end()) return false;
+    for (host::PcmClip& pcm : clips)
+        sound->clips.push_back(audio.AddClip(job.name, std::move(pcm)));
+    return true;
+}
+
+SoundBank::Contents SoundBank::Build(const host::Resources& content, host::Audio& audio) {
+    Plan plan = Prepare(content, audio);
+    for (const Job& job : plan.jobs)
+        Deliver(job, job.Synthesize(), audio, plan.contents.sounds, plan.contents.tracks);
+    return std::move(plan.contents);
 }
 
 std::vector<std::string> SoundBank::LoadInto(AudioAssistant& assistant,

@@ -3,7 +3,9 @@
 #include "host/audio.hpp"
 #include "host/resources.hpp"
 #include "services/audio_assistant.hpp"
+#include "services/sound_synth.hpp"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,39 @@ class SoundBank {
         /// game needs that has neither a file nor a recipe, a file the device cannot decode).
         std::vector<std::string> faults;
     };
+
+    /// One sound to synthesise: the variants of an effect, or a music track. Needs nothing but
+    /// itself, so it can be made away from the audio device.
+    struct Job {
+        std::string name;
+        bool isTrack = false;
+        std::vector<EffectRecipe> variants;  ///< an effect's
+        TrackRecipe track;                   ///< a track's
+        int sampleRate = 44100;
+
+        /// The clips: one per variant of an effect, one for a track.
+        std::vector<host::PcmClip> Synthesize() const;
+        /// Synthesize in two halves: silent clips of the right lengths, allocated by the
+        /// caller's thread, then the sound rendered into them on any thread. Rendering
+        /// leaves no clips at all once `stop` is asked to, which it heeds between variants
+        /// and between a track's notes.
+        std::vector<host::PcmClip> Silent() const;
+        void Render(std::vector<host::PcmClip>& clips, std::stop_token stop = {}) const;
+    };
+
+    /// The half of Build that needs the device: reads the recipes and registers the sound
+    /// files. `contents` lists every sound and track Build would give, those still to be
+    /// synthesised without clips; `jobs` makes them, effects first, in that order.
+    struct Plan {
+        Contents contents;
+        std::vector<Job> jobs;
+    };
+    static Plan Prepare(const host::Resources& content, host::Audio& audio);
+    /// Registers a job's clips with `audio` and puts them in `sounds` or `tracks` under the
+    /// job's name. Returns whether an entry took them.
+    static bool Deliver(const Job& job, std::vector<host::PcmClip> clips, host::Audio& audio,
+                        std::vector<AudioAssistant::Sound>& sounds,
+                        std::vector<AudioAssistant::MusicTrack>& tracks);
 
     /// Makes every sound and registers it with `audio`. Faults never stop it: what can be
     /// made is made, and the rest stays silent.

@@ -203,7 +203,7 @@ void Normalize(std::vector<float>& samples, float peak) {
 }
 }  // namespace
 
-host::PcmClip SynthesizeEffect(const EffectRecipe& recipe, int sampleRate) {
+host::PcmClip SilentEffect(const EffectRecipe& recipe, int sampleRate) {
     float end = 0.0f;
     for (const Voice& v : recipe.voices)
         end = std::max(end, std::max(v.start, 0.0f) + v.envelope.gate +
@@ -212,25 +212,48 @@ host::PcmClip SynthesizeEffect(const EffectRecipe& recipe, int sampleRate) {
     clip.sampleRate = sampleRate;
     clip.samples.assign(
         static_cast<std::size_t>(std::ceil(end * static_cast<float>(sampleRate))) + 1, 0.0f);
-    for (const Voice& v : recipe.voices) {
-        const long offset = std::lround(std::max(v.start, 0.0f) * static_cast<float>(sampleRate));
-        RenderVoice(v, sampleRate, clip.samples, offset, false);
-    }
-    Normalize(clip.samples, recipe.peak);
     return clip;
 }
 
-host::PcmClip SynthesizeTrack(const TrackRecipe& recipe, int sampleRate) {
+void RenderEffect(const EffectRecipe& recipe, host::PcmClip& clip) {
+    for (const Voice& v : recipe.voices) {
+        const long offset =
+            std::lround(std::max(v.start, 0.0f) * static_cast<float>(clip.sampleRate));
+        RenderVoice(v, clip.sampleRate, clip.samples, offset, false);
+    }
+    Normalize(clip.samples, recipe.peak);
+}
+
+host::PcmClip SynthesizeEffect(const EffectRecipe& recipe, int sampleRate) {
+    host::PcmClip clip = SilentEffect(recipe, sampleRate);
+    RenderEffect(recipe, clip);
+    return clip;
+}
+
+host::PcmClip SilentTrack(const TrackRecipe& recipe, int sampleRate) {
     host::PcmClip clip;
     clip.sampleRate = sampleRate;
     const long size = std::lround(static_cast<double>(recipe.seconds()) * sampleRate);
-    if (size <= 0) return clip;
-    clip.samples.assign(static_cast<std::size_t>(size), 0.0f);
+    if (size > 0) clip.samples.assign(static_cast<std::size_t>(size), 0.0f);
+    return clip;
+}
+
+void RenderTrack(const TrackRecipe& recipe, host::PcmClip& clip, std::stop_token stop) {
+    if (clip.samples.empty()) return;
     for (const Voice& v : recipe.notes) {
-        const long offset = std::lround(static_cast<double>(v.start) * sampleRate);
-        RenderVoice(v, sampleRate, clip.samples, offset, true);
+        if (stop.stop_requested()) {
+            clip.samples = {};
+            return;
+        }
+        const long offset = std::lround(static_cast<double>(v.start) * clip.sampleRate);
+        RenderVoice(v, clip.sampleRate, clip.samples, offset, true);
     }
     Normalize(clip.samples, recipe.peak);
+}
+
+host::PcmClip SynthesizeTrack(const TrackRecipe& recipe, int sampleRate) {
+    host::PcmClip clip = SilentTrack(recipe, sampleRate);
+    RenderTrack(recipe, clip);
     return clip;
 }
 

@@ -3,6 +3,7 @@
 #include "host/audio.hpp"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,17 @@ std::optional<float> NoteFrequency(std::string_view note);
 host::PcmClip SynthesizeEffect(const EffectRecipe& recipe, int sampleRate = 44100);
 /// Renders a music loop, mono, at `sampleRate`: exactly round(seconds × sampleRate) samples.
 host::PcmClip SynthesizeTrack(const TrackRecipe& recipe, int sampleRate = 44100);
+
+/// The two halves of SynthesizeEffect and SynthesizeTrack: a silent clip of the sound's
+/// length, then the sound rendered into it (at the clip's rate). Split so that the main
+/// thread can own the memory while a worker renders: glibc keeps what a worker allocated in
+/// that worker's own heap, resident after it is freed.
+host::PcmClip SilentEffect(const EffectRecipe& recipe, int sampleRate);
+void RenderEffect(const EffectRecipe& recipe, host::PcmClip& clip);
+host::PcmClip SilentTrack(const TrackRecipe& recipe, int sampleRate);
+/// A loop is the longest sound to make, so this gives up between two notes once `stop` is
+/// asked to, leaving the clip with no samples at all rather than with notes missing.
+void RenderTrack(const TrackRecipe& recipe, host::PcmClip& clip, std::stop_token stop = {});
 
 /// Adds one voice into `out` starting at sample `offset`; with `wrap` the samples past the
 /// end continue at the start (loops).

@@ -41,6 +41,19 @@ TEST(RecordingAudio, RecordsEffectsAndMusicAndIgnoresTheEmptyClip) {
     audio.StopMusic();
     EXPECT_FALSE(audio.musicPlaying);
     EXPECT_EQ(audio.musicClip, "");
+
+    // A removed clip loses its samples, stops the music it plays, and plays nothing again.
+    audio.PlayMusic(pop);
+    audio.RemoveClip(pop);
+    audio.RemoveClip(AudioClip{});
+    EXPECT_EQ(audio.Pcm(pop.id), nullptr);
+    EXPECT_TRUE(audio.registered()[0].removed);
+    EXPECT_FALSE(audio.registered()[1].removed);
+    EXPECT_FALSE(audio.musicPlaying);
+    audio.PlayEffect(pop, 1.0f);
+    audio.PlayMusic(pop);
+    EXPECT_EQ(audio.CountEffect("pop"), 2);
+    EXPECT_FALSE(audio.musicPlaying);
 }
 
 TEST(SilentAudio, HandsOutDistinctClipsForSamplesAndFiles) {

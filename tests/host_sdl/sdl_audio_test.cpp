@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace host::sdl {
 namespace {
@@ -106,9 +109,36 @@ TEST(SdlAudio, UnusableSamplesAndFilesGiveAnEmptyHandleAndAWarning) {
     EXPECT_TRUE(log.Contains(".mp3"));
 }
 
-// What reaches the device, read back from SDL's disk driver: a played effect leaves sound
-// in the stream, silence leaves none.
-std::int16_t PeakOfDiskOutput(bool playSomething) {
+TEST(SdlAudio, HoldsEachClipOnceInMono16BitUntilRemoved) {
+    AudioDriver driver("dummy");
+    SdlAudio audio;
+    ASSERT_FALSE(audio.silent());
+    PcmClip second;  // at the device's rate, so nothing is resampled
+    second.sampleRate = 44100;
+    second.samples.assign(44100, 0.25f);
+    ASSERT_TRUE(audio.AddClip("Mono", second));
+    EXPECT_EQ(audio.heldBytes(), 2u * 44100u) << "two bytes a sample, nothing kept beside";
+    PcmClip stereo = second;
+    stereo.channels = 2;
+    stereo.samples.resize(2 * 44100);
+    const AudioClip mixedDown = audio.AddClip("Stereo", stereo);
+    ASSERT_TRUE(mixedDown);
+    EXPECT_EQ(audio.heldBytes(), 4u * 44100u) << "mixed down to the device's one channel";
+
+    // Removing a clip frees it, and stops it where it plays.
+    audio.PlayMusic(mixedDown);
+    ASSERT_TRUE(audio.musicPlaying());
+    audio.RemoveClip(mixedDown);
+    audio.RemoveClip(mixedDown);
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_EQ(audio.heldBytes(), 2u * 44100u);
+    audio.PlayEffect(mixedDown, 1.0f);
+    EXPECT_EQ(audio.playingEffects(), 0);
+}
+
+// What reaches the device, read back from SDL's disk driver, with `effect` played or
+// nothing; nothing at all when SDL has no disk driver.
+std::optional<std::vector<std::int16_t>> DiskOutput(const PcmClip* effect) {
     const std::string file = ::testing::TempDir() + "match3-disk-audio.raw";
     std::remove(file.c_str());
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -116,29 +146,42 @@ std::int16_t PeakOfDiskOutput(bool playSomething) {
     {
         AudioDriver driver("disk");
         SdlAudio audio;
-        if (audio.silent()) return -1;
-        const AudioClip hit = audio.AddClip("Hit", Tone(0.2f));
-        if (playSomething) audio.PlayEffect(hit, 1.0f);
+        if (audio.silent()) return std::nullopt;
+        if (effect) audio.PlayEffect(audio.AddClip("Hit", *effect), 1.0f);
         SDL_Delay(300);
     }
-    std::int16_t peak = 0;
+    std::vector<std::int16_t> samples;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
         std::int16_t sample = 0;
-        while (std::fread(&sample, sizeof sample, 1, f) == 1) {
-            const int magnitude = sample < 0 ? -static_cast<int>(sample) : sample;
-            if (magnitude > peak) peak = static_cast<std::int16_t>(std::min(magnitude, 32767));
-        }
+        while (std::fread(&sample, sizeof sample, 1, f) == 1)
+            samples.push_back(sample);
         std::fclose(f);
     }
     std::remove(file.c_str());
-    return peak;
+    return samples;
 }
 
-TEST(SdlAudio, EffectsReachTheDeviceAsSound) {
-    const std::int16_t quiet = PeakOfDiskOutput(false);
-    if (quiet < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
-    EXPECT_EQ(quiet, 0);
-    EXPECT_GT(PeakOfDiskOutput(true), 3000);  // the tone is 0.3 of full scale
+TEST(SdlAudio, EffectsReachTheDeviceSampleForSample) {
+    const auto quiet = DiskOutput(nullptr);
+    if (!quiet) GTEST_SKIP() << "SDL has no disk audio driver here";
+    EXPECT_TRUE(std::all_of(quiet->begin(), quiet->end(), [](std::int16_t s) { return s == 0; }));
+
+    PcmClip hit;
+    hit.sampleRate = 44100;
+    for (int i = 0; i < 8820; ++i)  // 0.2 s, never 0 at the start
+        hit.samples.push_back(0.3f * std::sin(static_cast<float>(i) * 0.12f + 0.5f));
+    const auto heard = DiskOutput(&hit);
+    ASSERT_TRUE(heard);
+    const auto start = std::find_if(heard->begin(), heard->end(), [](std::int16_t s) { return s; });
+    ASSERT_GE(heard->end() - start, static_cast<long>(hit.samples.size())) << "the effect is cut";
+    // The device plays the clip's own samples at 16 bits, once each: no second channel, no
+    // other rate, nothing lost beyond the last bit.
+    int off = 0;
+    for (std::size_t i = 0; i < hit.samples.size(); ++i) {
+        const int want = static_cast<int>(hit.samples[i] * 32767.0f);
+        if (std::abs(start[static_cast<long>(i)] - want) > 1) ++off;
+    }
+    EXPECT_EQ(off, 0);
 }
 
 }  // namespace

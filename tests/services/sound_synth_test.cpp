@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
 
 namespace Zarvo {
 namespace {
@@ -96,6 +97,18 @@ TEST(SynthesizeTrack, IsExactlyItsBarsLongAndFoldsTailsOntoTheStart) {
     EXPECT_GT(tail, 0.05f);
     const float seam = std::fabs(clip.samples.front() - clip.samples.back());
     EXPECT_LE(seam, MaxStep(clip.samples, 1, clip.samples.size()) * 1.01f);
+
+    // Made in two halves it is the same; asked to stop, it is nothing rather than a loop
+    // with notes missing.
+    std::stop_source stop;
+    host::PcmClip halves = SilentTrack(track, 8000);
+    ASSERT_EQ(halves.samples.size(), clip.samples.size());
+    RenderTrack(track, halves, stop.get_token());
+    EXPECT_EQ(halves.samples, clip.samples);
+    stop.request_stop();
+    host::PcmClip stopped = SilentTrack(track, 8000);
+    RenderTrack(track, stopped, stop.get_token());
+    EXPECT_TRUE(stopped.samples.empty());
 }
 
 }  // namespace

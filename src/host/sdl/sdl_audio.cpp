@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace host::sdl {
 
@@ -37,10 +36,11 @@ SdlAudio::SdlAudio() {
     subsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
     // 1024 frames (23 ms) of buffer: short enough for taps, long enough that a cascade of
-    // crushes mixes without crackle.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
+    // crushes mixes without crackle. The mixer works in mono 16-bit, whatever the speakers:
+    // every sound the game makes is mono, so a stereo mix would only hold each sample twice.
+    // SDL copies the mix to every speaker, at the same level, on its own audio thread.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         Log::Warning(std::string("no sound device: ") + Mix_GetError() + "; playing silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,20 +89,20 @@ AudioClip SdlAudio::AddClip(std::string name, PcmClip pcm) {
         }
         for (float& s : pcm.samples)
             s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        // Converted where the samples already are (grown only when a step needs more room),
+        // then copied once into a buffer of exactly the device bytes: the chunk plays from
+        // that copy, the only one kept.
         cvt.len = static_cast<int>(pcm.samples.size() * sizeof(float));
-        clip->samples.resize(static_cast<std::size_t>(cvt.len) *
-                             static_cast<std::size_t>(cvt.len_mult));
-        std::memcpy(clip->samples.data(), pcm.samples.data(), static_cast<std::size_t>(cvt.len));
-        cvt.buf = clip->samples.data();
+        const std::size_t room =
+            static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult);
+        pcm.samples.resize((room + sizeof(float) - 1) / sizeof(float));
+        cvt.buf = reinterpret_cast<Uint8*>(pcm.samples.data());
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
             Log::Warning("sound '" + name + "' cannot be converted: " + SDL_GetError());
             return {};
         }
         const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
-        clip->samples.resize(static_cast<std::size_t>(bytes));
-        // The conversion needed room for its widest step; a music loop kept at that size
-        // would hold megabytes it never plays.
-        clip->samples.shrink_to_fit();
+        clip->samples.assign(cvt.buf, cvt.buf + bytes);
         clip->chunk = Mix_QuickLoad_RAW(clip->samples.data(), static_cast<Uint32>(bytes));
     }
     return Register(std::move(name), std::move(clip));
@@ -124,6 +124,15 @@ AudioClip SdlAudio::LoadClip(std::string name, std::string_view bytes, std::stri
     auto clip = std::make_unique<Clip>();
     clip->chunk = chunk;
     return Register(std::move(name), std::move(clip));
+}
+
+void SdlAudio::RemoveClip(const AudioClip& clip) {
+    auto it = clips_.find(clip.id);
+    if (it == clips_.end()) return;
+    // Freeing the chunk first stops every channel playing it, under the mixer's lock; only
+    // then may the samples it points into go.
+    if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
+    clips_.erase(it);
 }
 
 Mix_Chunk* SdlAudio::ChunkOf(const AudioClip& clip) const {
@@ -161,6 +170,14 @@ void SdlAudio::StopMusic() {
 int SdlAudio::playingEffects() const {
     if (!open_) return 0;
     return Mix_Playing(-1) - Mix_Playing(kMusicChannel);
+}
+
+std::size_t SdlAudio::heldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, clip] : clips_) {
+        if (clip->chunk) bytes += clip->chunk->alen;
+    }
+    return bytes;
 }
 
 bool SdlAudio::musicPlaying() const {

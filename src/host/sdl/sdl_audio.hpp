@@ -2,6 +2,7 @@
 
 #include "host/audio.hpp"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ namespace host::sdl {
 /// the log, and keeps handing out clip handles so the game runs the same.
 class SdlAudio : public Audio {
   public:
-    /// Opens the default output device at 44.1 kHz stereo (or what the device prefers).
+    /// Opens the default output device at 44.1 kHz (or the rate the device prefers), mixing
+    /// in mono 16-bit: a clip holds two bytes per sample. Stereo files are mixed down.
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -34,6 +36,7 @@ class SdlAudio : public Audio {
     /// SilentAudio, so synthesised sound stands in.
     AudioClip LoadClip(std::string name, std::string_view bytes,
                        std::string_view extension) override;
+    void RemoveClip(const AudioClip& clip) override;
     void PlayEffect(const AudioClip& clip, float volume) override;
     void PlayMusic(const AudioClip& clip) override;
     void SetMusicVolume(float volume) override;
@@ -41,6 +44,8 @@ class SdlAudio : public Audio {
 
     /// Effect channels playing now (tests).
     int playingEffects() const;
+    /// Bytes of samples held for the clips, decoded files included (tests, memory reports).
+    std::size_t heldBytes() const;
     bool musicPlaying() const;
 
   private:
@@ -56,7 +61,7 @@ class SdlAudio : public Audio {
     bool subsystem_ = false;
     int frequency_ = 44100;
     unsigned short format_ = 0;
-    int channels_ = 2;
+    int channels_ = 1;
     float musicVolume_ = 1.0f;
     int lastId_ = 0;
     std::map<int, std::unique_ptr<Clip>> clips_;
