@@ -142,6 +142,10 @@ TEST_F(SpriteCacheTest, ASoftPictureIsRasterisedSmallAndDrawnAtFullSize) {
     SDL_QueryTexture(drawnSoft, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 128);
     EXPECT_EQ(h, 128);
+    // Solid, it is copied rather than blended, stretched up or not.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(drawnSoft, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
     // The same texture, but a sixteenth of the rasterisation behind it.
     const std::size_t texture = 128u * 128u * 4u;
     EXPECT_EQ(sharpCache.bytes(), 2 * texture);
@@ -171,6 +175,35 @@ namespace {
 
 // What is not drawn for a while goes without waiting for the budget: a large raster as soon
 // as its texture is made, a large texture after a short while, small ones much later.
+// A clip that grows or pulses a picture asks for a new size every frame: the sizes it only
+// passed through go soon, and one picture never holds more than a handful of sizes.
+TEST_F(SpriteCacheTest, SizesAClipPassedThroughDoNotPileUp) {
+    SpriteCache cache(canvas_->renderer(), folder_.path());
+    // Drawn at rest for a while: settled.
+    for (std::uint32_t i = 0; i < SpriteCache::kSettledFrames; ++i) {
+        cache.NextFrame();
+        ASSERT_NE(cache.Get("white", 60.0f, 60.0f), nullptr);
+    }
+    // A pop sweeps through many sizes, one a frame, and the picture is never drawn at the
+    // settled size meanwhile.
+    const int sweep = static_cast<int>(SpriteCache::kMostSizes) + 10;
+    for (int i = 0; i < sweep; ++i) {
+        cache.NextFrame();
+        SDL_Texture* now = cache.Get("white", 61.0f + static_cast<float>(i), 61.0f);
+        ASSERT_NE(now, nullptr);
+        // The texture of this frame is never the one let go.
+        EXPECT_EQ(cache.Get("white", 61.0f + static_cast<float>(i), 61.0f), now);
+        EXPECT_LE(cache.textureCount(), SpriteCache::kMostSizes);
+    }
+    // The swept sizes go after a short while; the settled one stays.
+    for (std::uint64_t i = 0; i < SpriteCache::kPassingFrames + 8; ++i)
+        cache.NextFrame();
+    EXPECT_EQ(cache.textureCount(), 1u);
+    const std::size_t before = cache.bytes();
+    ASSERT_NE(cache.Get("white", 60.0f, 60.0f), nullptr);
+    EXPECT_EQ(cache.bytes(), before) << "the settled size was still there";
+}
+
 TEST_F(SpriteCacheTest, LetsGoOfPicturesNotDrawnForAWhile) {
     SpriteCache cache(canvas_->renderer(), folder_.path());
     auto frames = [&cache](std::uint64_t n, const std::function<void()>& each) {

@@ -315,6 +315,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float width, float height
     const int quarters = ((quarterTurns % 4) + 4) % 4;
     TextureKey key{name, {w, h, quarters}};
     if (auto it = textures_.find(key); it != textures_.end()) {
+        if (it->second.lastUse != frame_) ++it->second.framesUsed;
         it->second.lastUse = frame_;
         return it->second.texture;
     }
@@ -349,8 +350,33 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float width, float height
     const std::size_t bytes = static_cast<std::size_t>(w) * h * 4u;
     textures_[key] = Entry{texture, bytes, frame_};
     bytes_ += bytes;
+    KeepFewSizes(name);
     if (bytes_ > budget_) Evict();
     return texture;
+}
+
+// A picture that grows or pulses asks for a new size every frame; past kMostSizes of one
+// picture the one drawn longest ago goes, a size only passed through before a settled one,
+// so an explosion ring sweeping across the board leaves a handful of textures behind, not
+// one per frame, and the chips at rest keep theirs.
+void SpriteCache::KeepFewSizes(const std::string& name) {
+    auto goesFirst = [](const Entry& a, const Entry& b) {
+        const bool aSettled = a.framesUsed >= kSettledFrames;
+        const bool bSettled = b.framesUsed >= kSettledFrames;
+        return aSettled != bSettled ? !aSettled : a.lastUse < b.lastUse;
+    };
+    std::size_t count = 0;
+    auto victim = textures_.end();
+    for (auto it = textures_.lower_bound(TextureKey{name, {0, 0, 0}});
+         it != textures_.end() && it->first.first == name; ++it) {
+        ++count;
+        if (it->second.lastUse == frame_) continue;
+        if (victim == textures_.end() || goesFirst(it->second, victim->second)) victim = it;
+    }
+    if (count <= kMostSizes || victim == textures_.end()) return;
+    bytes_ -= victim->second.bytes;
+    SDL_DestroyTexture(victim->second.texture);
+    textures_.erase(victim);
 }
 
 void SpriteCache::NextFrame() {
@@ -373,8 +399,9 @@ void SpriteCache::DropUnused() {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         const Entry& e = it->second;
-        const std::uint64_t keep =
-            e.bytes >= kLargeRasterBytes ? kLargeTextureFrames : kTextureFrames;
+        const std::uint64_t keep = e.bytes >= kLargeRasterBytes     ? kLargeTextureFrames
+                                   : e.framesUsed >= kSettledFrames ? kTextureFrames
+                                                                    : kPassingFrames;
         if (e.lastUse + keep >= frame_) {
             ++it;
             continue;

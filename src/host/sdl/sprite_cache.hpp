@@ -62,6 +62,13 @@ class SpriteCache {
     /// a zoom passed through, or of a page left behind) goes sooner.
     static constexpr std::uint64_t kTextureFrames = 3600;
     static constexpr std::uint64_t kLargeTextureFrames = 30;
+    /// A size drawn in fewer frames than this was passed through by a clip (a chip growing
+    /// in or popping): it serves the pops soon after, and is let go after kPassingFrames, so
+    /// a long play does not pile up every size every clip ever passed through.
+    static constexpr std::uint32_t kSettledFrames = 30;
+    static constexpr std::uint64_t kPassingFrames = 60;
+    /// Textures kept of one picture at once (sizes and turns).
+    static constexpr std::size_t kMostSizes = 24;
     std::size_t textureCount() const { return textures_.size(); }
     /// SVG rasterisations held (one per name and size bucket).
     std::size_t rasterCount() const { return rasters_.size(); }
@@ -86,6 +93,7 @@ class SpriteCache {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
+        std::uint32_t framesUsed = 1;  ///< frames it was drawn in
     };
     using RasterKey = std::pair<std::string, int>;
     using TextureKey = std::pair<std::string, std::array<int, 3>>;  ///< width, height, turns
@@ -93,6 +101,7 @@ class SpriteCache {
     Source& Load(const std::string& name);
     SDL_Surface* RasterFor(const std::string& name, Source& source, int width, int height);
     void Evict();
+    void KeepFewSizes(const std::string& name);
     void DropUnused();
 
     SDL_Renderer* renderer_;
