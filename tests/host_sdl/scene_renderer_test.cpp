@@ -225,6 +225,25 @@ TEST_F(SceneRendererTest, LinesAndParticlesAndTextLeaveInk) {
     for (int x = 30; x < 70; ++x)
         inked += At(static_cast<float>(x), 50).r > 128 ? 1 : 0;
     EXPECT_GT(inked, 5);
+
+    // In a colour of its own, and faded: the ink keeps its hue and gives way to what is
+    // under it.
+    auto reddest = [&] {
+        int best = 0;
+        for (int x = 30; x < 70; ++x) {
+            const Rgba p = At(static_cast<float>(x), 50);
+            if (p.g < 40 && p.b < 40) best = std::max(best, static_cast<int>(p.r));
+        }
+        return best;
+    };
+    text->color = {1, 0, 0, 1};
+    Draw();
+    const int solid = reddest();
+    EXPECT_GT(solid, 200);
+    text->color = {1, 0, 0, 0.5f};
+    Draw();
+    EXPECT_GT(reddest(), 90);
+    EXPECT_LT(reddest(), solid - 60);
 }
 
 TEST_F(SceneRendererTest, SameSceneSameBytes) {

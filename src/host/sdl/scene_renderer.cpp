@@ -24,6 +24,11 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+// A text's colour without its alpha, which is applied when drawing (it fades).
+Ink InkOf(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), 255};
+}
+
 void Modulate(SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
@@ -198,7 +203,7 @@ PixelRect SceneRenderer::Reach(const DrawCommand& c, const DrawList& list) {
         case DrawCommand::Kind::Text: {
             if (c.angle != 0.0f || !c.name) return whole;
             const TextCache::Rendered* text =
-                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth);
+                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, InkOf(c.color));
             if (!text) return {};
             // As DrawText places it, with its shadow below and to the right.
             float anchorX = 0.0f;
@@ -495,30 +500,38 @@ void SceneRenderer::DrawSprite(const DrawCommand& c) {
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c) {
-    const TextCache::Rendered* text = texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth);
+    const Ink ink = InkOf(c.color);
+    const TextCache::Rendered* text =
+        texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, ink);
     if (!text) return;
     // Drawn at the face's own size, a step from the asked height at most: copied, not scaled.
     const float w = static_cast<float>(text->width);
     const float h = static_cast<float>(text->height);
     float anchorX = 0.0f;
     const SDL_FRect dst = PlaceText(c, w, h, anchorX);
-    // A soft drop shadow keeps light text readable over light chips.
-    const float offset = ShadowOffset(c);
-    const SDL_FRect shadow{dst.x + std::round(offset * 0.5f), dst.y + offset, w, h};
     const SDL_FPoint pivot{anchorX - dst.x, h * 0.5f};
-    const Color shade{0.0f, 0.0f, 0.08f, c.color.a * 0.45f};
-    auto copy = [&](const SDL_FRect& rect, Color color) {
-        Modulate(text->texture, color);
+    // Rendered in its own colour, the text is only faded while it fades: otherwise it is
+    // copied untinted, which the software renderer does several times faster.
+    auto copy = [&](const TextCache::Rendered& t, const SDL_FRect& rect) {
+        SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.texture, Byte(c.color.a));
         if (c.angle == 0.0f) {
-            SDL_RenderCopyF(renderer_, text->texture, nullptr, &rect);
+            SDL_RenderCopyF(renderer_, t.texture, nullptr, &rect);
         } else {
-            SDL_RenderCopyExF(renderer_, text->texture, nullptr, &rect, c.angle, &pivot,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, t.texture, nullptr, &rect, c.angle, &pivot, SDL_FLIP_NONE);
         }
     };
-    // Dark text (on a light button) goes without.
-    if (c.color.r * 0.3f + c.color.g * 0.59f + c.color.b * 0.11f > 0.5f) copy(shadow, shade);
-    copy(dst, c.color);
+    // A soft drop shadow keeps light text readable over light chips; dark text (on a light
+    // button) goes without.
+    if (c.color.r * 0.3f + c.color.g * 0.59f + c.color.b * 0.11f > 0.5f) {
+        const Ink shade{0, 0, 20, 115};
+        if (const TextCache::Rendered* shadow =
+                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, shade)) {
+            const float offset = ShadowOffset(c);
+            copy(*shadow, {dst.x + std::round(offset * 0.5f), dst.y + offset, w, h});
+        }
+    }
+    copy(*text, dst);
 }
 
 void SceneRenderer::DrawLine(const DrawCommand& c, const DrawList& list) {

@@ -14,6 +14,22 @@ namespace host::sdl {
 
 namespace {
 
+// Scales every pixel's alpha by `alpha` / 255: the rendered text is 32-bit ARGB.
+void FadeAlpha(SDL_Surface* surface, std::uint8_t alpha) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            row[x] =
+                SDL_MapRGBA(surface->format, r, g, b, static_cast<Uint8>((a * alpha + 127) / 255));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 std::filesystem::path FirstExisting(std::initializer_list<std::filesystem::path> candidates) {
     std::error_code ec;
     for (const auto& path : candidates) {
@@ -77,7 +93,7 @@ TTF_Font* TextCache::Font(bool bold, int pointSize) {
 }
 
 const TextCache::Rendered* TextCache::Get(const std::string& text, float lineHeight, bool bold,
-                                          TextAlign align, float wrapWidth) {
+                                          TextAlign align, float wrapWidth, Ink ink) {
     if (text.empty() || !(lineHeight >= 1.0f)) return nullptr;
     float& perPoint = lineSkipPerPoint_[bold];
     if (perPoint == 0.0f) {
@@ -89,25 +105,26 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, float lineHei
     const int wrap = wrapWidth >= 1.0f ? static_cast<int>(std::min(wrapWidth, 16384.0f)) : 0;
     const bool multiline = wrap > 0 || text.find('\n') != std::string::npos;
     const int alignKey = multiline ? static_cast<int>(align) : 0;
-    auto key = std::make_tuple(text, bold, points, alignKey, wrap);
+    auto key = std::make_tuple(text, bold, points, alignKey, wrap, ink.Packed());
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = frame_;
         return &it->second;
     }
     TTF_Font* font = Font(bold, points);
     if (!font) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color colour{ink.r, ink.g, ink.b, 255};
     SDL_Surface* surface = nullptr;
     if (multiline) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
         surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, static_cast<Uint32>(wrap));
     } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
     }
     if (!surface) return nullptr;
+    if (ink.a < 255) FadeAlpha(surface, ink.a);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Rendered rendered{texture, surface->w, surface->h, static_cast<float>(TTF_FontLineSkip(font)),
                       frame_};

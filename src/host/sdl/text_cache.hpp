@@ -25,8 +25,18 @@ struct FontFiles {
 /// system's fonts-dejavu-core folder. Paths that do not exist are left empty.
 FontFiles FindFonts(const std::filesystem::path& contentRoot);
 
-/// Text rendered to textures in white, to be tinted when drawn, cached by text, face, size
-/// step and alignment. Lines break at '\n' only.
+/// The colour a text is rendered in, its alpha baked into the texture: a texture drawn
+/// untinted takes the renderer's fast path.
+struct Ink {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    std::uint32_t Packed() const {
+        return static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+               static_cast<std::uint32_t>(b) << 8 | a;
+    }
+};
+
+/// Text rendered to textures in its ink, cached by text, ink, face, size step and
+/// alignment. Lines break at '\n' only.
 class TextCache {
   public:
     struct Rendered {
@@ -48,7 +58,7 @@ class TextCache {
     /// (warned once).
     /// `wrapWidth` > 0 also breaks lines at spaces to stay within that many pixels.
     const Rendered* Get(const std::string& text, float lineHeight, bool bold, TextAlign align,
-                        float wrapWidth = 0.0f);
+                        float wrapWidth = 0.0f, Ink ink = {});
 
     void NextFrame() { ++frame_; }
     std::size_t entryCount() const { return entries_.size(); }
@@ -63,8 +73,8 @@ class TextCache {
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     float lineSkipPerPoint_[2] = {0.0f, 0.0f};
     bool warned_[2] = {false, false};
-    /// text, bold, point size, alignment, wrap width
-    std::map<std::tuple<std::string, bool, int, int, int>, Rendered> entries_;
+    /// text, bold, point size, alignment, wrap width, ink
+    std::map<std::tuple<std::string, bool, int, int, int, std::uint32_t>, Rendered> entries_;
     std::uint64_t frame_ = 1;
 };
 
