@@ -29,6 +29,9 @@ class Component : public Tracked {
     /// Enabled, on a node that is active together with all its ancestors, and not destroyed.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return tornDown_ || destroyQueued_; }
+    /// Rises with creation: of two components of one scene, the one made first has the
+    /// smaller value (it changes when the scene compacts its list, the order never).
+    std::size_t creationRank() const { return registryIndex_; }
 
     /// Runs `routine` at once up to its first wait, then once per frame. It belongs to this
     /// component: it ends with `StopAllRoutines` or when the component is destroyed.

@@ -142,10 +142,20 @@ void Gather(const Scene& scene, std::vector<Drawable>& out) {
     for (const ClipArea* area : scene.FindAll<ClipArea>()) {
         if (area->enabled()) areas.push_back({&area->node(), area->min, area->max});
     }
-    std::size_t sequence = 0;
-    for (const Component* c : scene.FindAll<Component>()) {
-        ++sequence;
+    // Only the kinds that draw are walked, not every component of the scene; the creation
+    // rank keeps equals in the order they were made.
+    std::vector<const Component*> drawers;
+    for (const SpriteRenderer* c : scene.FindAll<SpriteRenderer>())
+        drawers.push_back(c);
+    for (const TextRenderer* c : scene.FindAll<TextRenderer>())
+        drawers.push_back(c);
+    for (const LineRenderer* c : scene.FindAll<LineRenderer>())
+        drawers.push_back(c);
+    for (const ParticleSystem* c : scene.FindAll<ParticleSystem>())
+        drawers.push_back(c);
+    for (const Component* c : drawers) {
         if (!c->enabled()) continue;
+        const std::size_t sequence = c->creationRank();
         const Drawn drawn = DrawnBy(c);
         DrawCommand::Kind kind;
         Color color;
@@ -273,14 +283,27 @@ bool Project(const Drawable& d, const View& view, DrawList& list, DrawCommand& c
     return false;
 }
 
-// FNV-1a over the bytes that decide what a command looks like.
+// A 64-bit mix over the bytes that decide what a command looks like, eight at a time: it is
+// run over every command of every frame.
 struct Hasher {
     std::uint64_t value = 1469598103934665603ull;
+    void Word(std::uint64_t w) {
+        value ^= w + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2);
+        value *= 0xff51afd7ed558ccdull;
+        value ^= value >> 33;
+    }
     void Bytes(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            Word(w);
+        }
+        if (i < size) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, bytes + i, size - i);
+            Word(w ^ (static_cast<std::uint64_t>(size - i) << 56));
         }
     }
     template <class T>
