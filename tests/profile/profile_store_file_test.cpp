@@ -84,6 +84,9 @@ TEST(ProfileOnFileStore, ASaveKilledAtAnyPointLeavesTheOldOrTheNewWholeRecord) {
     // Each child saves the other record, then alternates. Kill delays span a few saves, scaled to
     // this machine's disk, and follow its load: a kill that changed nothing makes the next delays
     // longer, one that changed the record shorter, so both outcomes keep happening.
+    // A disk still writing back a build behind us makes every flushed save wait for all of
+    // it, and the kill delays below would stretch to match: start from a written-back disk.
+    ::sync();
     const double save = MeasureSave(folder.path() / "measure.txt");
     const double firstDelayUs = 300 + 1.5e6 * save;
     double maxDelayUs = firstDelayUs;
