@@ -52,9 +52,37 @@ class SceneRendererTest : public SdlTest {
         camera_ = scene_.CreateNode("Camera")->AddComponent<Camera>();
     }
     void TearDown() override {
+        whole_.reset();
+        reference_.reset();
         renderer_.reset();
         canvas_.reset();
         SdlTest::TearDown();
+    }
+
+    // Partial redraw on, and a second canvas that is always drawn whole: what every partial
+    // redraw must match pixel for pixel.
+    void CompareWithWholeRedraws() {
+        std::string error;
+        reference_ = SurfaceCanvas::Create(kSide, kSide, error);
+        ASSERT_TRUE(reference_) << error;
+        whole_ = std::make_unique<SceneRenderer>(reference_->renderer(), sprites_.path(),
+                                                 FindFonts(sprites_.path()));
+        whole_->clearColor = renderer_->clearColor;
+        renderer_->partialRedraw = true;
+    }
+    int PixelsUnlikeAWholeRedraw() {
+        whole_->Draw(scene_, kSide, kSide, true);
+        int differ = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                differ += !(canvas_->PixelAt(x, y) == reference_->PixelAt(x, y));
+        return differ;
+    }
+    long ChangedArea() const {
+        long area = 0;
+        for (const PixelRect& r : renderer_->changed())
+            area += static_cast<long>(r.width) * r.height;
+        return area;
     }
 
     SpriteRenderer* Sprite(const std::string& sprite, Vector3 at, Vector2 size = {2, 2},
@@ -75,6 +103,8 @@ class SceneRendererTest : public SdlTest {
 
     TempFolder sprites_;
     std::unique_ptr<SurfaceCanvas> canvas_;
+    std::unique_ptr<SurfaceCanvas> reference_;
+    std::unique_ptr<SceneRenderer> whole_;
     std::unique_ptr<SceneRenderer> renderer_;
     Scene scene_;
     Camera* camera_ = nullptr;
@@ -382,12 +412,7 @@ TEST_F(SceneRendererTest, ATurnAskedForAgainComesFromTheCacheAndLooksTheSame) {
 // Redrawing only where something changed must leave exactly the picture a whole redraw
 // gives: every pixel compared, for moves, turns, fades and text.
 TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
-    std::string error;
-    auto reference = SurfaceCanvas::Create(kSide, kSide, error);
-    ASSERT_TRUE(reference) << error;
-    SceneRenderer whole(reference->renderer(), sprites_.path(), FindFonts(sprites_.path()));
-    whole.clearColor = renderer_->clearColor;
-    renderer_->partialRedraw = true;
+    CompareWithWholeRedraws();
 
     camera_->background = {0.2f, 0.3f, 0.4f, 1.0f};
     SpriteRenderer* mover = Sprite("red", {-3.0f, -3.0f, 0.0f});
@@ -427,17 +452,9 @@ TEST_F(SceneRendererTest, PartialRedrawLooksLikeAWholeRedraw) {
         change();
         scene_.Step(1.0f / 60.0f);
         ASSERT_TRUE(Draw());
-        whole.Draw(scene_, kSide, kSide, true);
         EXPECT_FALSE(renderer_->drewWhole());
-        long area = 0;
-        for (const PixelRect& r : renderer_->changed())
-            area += static_cast<long>(r.width) * r.height;
-        EXPECT_LT(area, kSide * kSide / 2);
-        int differ = 0;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                differ += !(canvas_->PixelAt(x, y) == reference->PixelAt(x, y));
-        EXPECT_EQ(differ, 0);
+        EXPECT_LT(ChangedArea(), kSide * kSide / 2);
+        EXPECT_EQ(PixelsUnlikeAWholeRedraw(), 0);
     }
 }
 
@@ -521,12 +538,7 @@ TEST_F(SceneRendererTest, ClipAreaCutsItsSubtreeAtItsEdges) {
 // Redrawing only the changed parts stays exact when commands are clipped: a clipped command's
 // change is looked for only where it can show.
 TEST_F(SceneRendererTest, PartialRedrawOfClippedCommandsLooksLikeAWholeRedraw) {
-    std::string error;
-    auto reference = SurfaceCanvas::Create(kSide, kSide, error);
-    ASSERT_TRUE(reference) << error;
-    SceneRenderer whole(reference->renderer(), sprites_.path(), FindFonts(sprites_.path()));
-    whole.clearColor = renderer_->clearColor;
-    renderer_->partialRedraw = true;
+    CompareWithWholeRedraws();
 
     camera_->background = {0.2f, 0.3f, 0.4f, 1.0f};
     Sprite("white", {3.0f, 3.0f, 0.0f}, {3, 3});
@@ -557,22 +569,14 @@ TEST_F(SceneRendererTest, PartialRedrawOfClippedCommandsLooksLikeAWholeRedraw) {
         c.change();
         scene_.Step(1.0f / 60.0f);
         ASSERT_TRUE(Draw());
-        whole.Draw(scene_, kSide, kSide, true);
         EXPECT_FALSE(renderer_->drewWhole());
-        long area = 0;
-        for (const PixelRect& r : renderer_->changed())
-            area += static_cast<long>(r.width) * r.height;
         if (c.nothingShows) {
-            EXPECT_EQ(area, 0);
+            EXPECT_EQ(ChangedArea(), 0);
         } else {
-            EXPECT_GT(area, 0);
-            EXPECT_LT(area, kSide * kSide / 2);
+            EXPECT_GT(ChangedArea(), 0);
+            EXPECT_LT(ChangedArea(), kSide * kSide / 2);
         }
-        int differ = 0;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                differ += !(canvas_->PixelAt(x, y) == reference->PixelAt(x, y));
-        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(PixelsUnlikeAWholeRedraw(), 0);
     }
 }
 
