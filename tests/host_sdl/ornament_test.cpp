@@ -16,11 +16,11 @@
 namespace host::sdl {
 namespace {
 
-using testing::SdlTest;
+using testing::CanvasTest;
 using testing::SolidSvg;
 using testing::TempFolder;
 
-constexpr int kSide = 100;
+constexpr int kSide = testing::kCanvasSide;
 
 AnimationClip Wobble(WrapMode wrap) {
     AnimationTrack track;
@@ -36,20 +36,15 @@ AnimationClip Wobble(WrapMode wrap) {
 
 // A hint's wobble on a still board: the scene steps every frame, the window shows the
 // looping clip at a lower rate, and anything else that changes shows at once.
-class OrnamentTest : public SdlTest {
+class OrnamentTest : public CanvasTest {
   protected:
     void SetUp() override {
-        SdlTest::SetUp();
-        std::string error;
-        canvas_ = SurfaceCanvas::Create(kSide, kSide, error);
-        ASSERT_TRUE(canvas_) << error;
+        CanvasTest::SetUp();
+        if (HasFatalFailure()) return;
         sprites_.Write("red.svg", SolidSvg("#ff0000"));
         renderer_ =
             std::make_unique<SceneRenderer>(canvas_->renderer(), sprites_.path(), FontFiles{});
         renderer_->ornamentInterval = 2;
-        Input::Get().Reset();
-        Input::Get().screenWidth = kSide;
-        Input::Get().screenHeight = kSide;
         scene_.CreateNode("Camera")->AddComponent<Camera>();
         chip_ = Sprite("Chip", {-2.0f, 0.0f, 0.0f});
         other_ = Sprite("Other", {2.0f, 0.0f, 0.0f});
@@ -59,8 +54,7 @@ class OrnamentTest : public SdlTest {
     }
     void TearDown() override {
         renderer_.reset();
-        canvas_.reset();
-        SdlTest::TearDown();
+        CanvasTest::TearDown();
     }
     Node* Sprite(const std::string& name, Vector3 at) {
         Node* node = scene_.CreateNode(name);
@@ -81,7 +75,6 @@ class OrnamentTest : public SdlTest {
     }
 
     TempFolder sprites_;
-    std::unique_ptr<SurfaceCanvas> canvas_;
     std::unique_ptr<SceneRenderer> renderer_;
     Scene scene_;
     Node* chip_ = nullptr;

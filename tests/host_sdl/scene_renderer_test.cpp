@@ -27,36 +27,31 @@
 namespace host::sdl {
 namespace {
 
-using testing::SdlTest;
+using testing::CanvasTest;
 using testing::SolidSvg;
 using testing::TempFolder;
 
-constexpr int kSide = 100;  // pixels; the camera shows 10 x 10 world units, 10 pixels each
+// The camera shows 10 x 10 world units, 10 pixels each.
+constexpr int kSide = testing::kCanvasSide;
 
-class SceneRendererTest : public SdlTest {
+class SceneRendererTest : public CanvasTest {
   protected:
     void SetUp() override {
-        SdlTest::SetUp();
-        std::string error;
-        canvas_ = SurfaceCanvas::Create(kSide, kSide, error);
-        ASSERT_TRUE(canvas_) << error;
+        CanvasTest::SetUp();
+        if (HasFatalFailure()) return;
         sprites_.Write("white.svg", SolidSvg("#ffffff"));
         sprites_.Write("red.svg", SolidSvg("#ff0000"));
         sprites_.Write("blue.svg", SolidSvg("#0000ff"));
         renderer_ = std::make_unique<SceneRenderer>(canvas_->renderer(), sprites_.path(),
                                                     FindFonts(sprites_.path()));
         renderer_->clearColor = {0, 0, 0, 1};
-        Input::Get().Reset();
-        Input::Get().screenWidth = kSide;
-        Input::Get().screenHeight = kSide;
         camera_ = scene_.CreateNode("Camera")->AddComponent<Camera>();
     }
     void TearDown() override {
         whole_.reset();
         reference_.reset();
         renderer_.reset();
-        canvas_.reset();
-        SdlTest::TearDown();
+        CanvasTest::TearDown();
     }
 
     // Partial redraw on, and a second canvas that is always drawn whole: what every partial
@@ -102,7 +97,6 @@ class SceneRendererTest : public SdlTest {
     }
 
     TempFolder sprites_;
-    std::unique_ptr<SurfaceCanvas> canvas_;
     std::unique_ptr<SurfaceCanvas> reference_;
     std::unique_ptr<SceneRenderer> whole_;
     std::unique_ptr<SceneRenderer> renderer_;

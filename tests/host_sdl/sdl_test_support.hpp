@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/input.hpp"
 #include "host/sdl/sdl_runtime.hpp"
+#include "host/sdl/surface_canvas.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,31 @@ class SdlTest : public ::testing::Test {
     void TearDown() override { runtime_.reset(); }
 
     std::unique_ptr<SdlRuntime> runtime_;
+};
+
+/// Pixels on each side of CanvasTest's canvas.
+inline constexpr int kCanvasSide = 100;
+
+/// SDL as above and a square software canvas that the input takes for the screen.
+class CanvasTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string error;
+        canvas_ = SurfaceCanvas::Create(kCanvasSide, kCanvasSide, error);
+        ASSERT_TRUE(canvas_) << error;
+        Input::Get().Reset();
+        Input::Get().screenWidth = kCanvasSide;
+        Input::Get().screenHeight = kCanvasSide;
+    }
+    /// Whatever draws on the canvas goes first.
+    void TearDown() override {
+        canvas_.reset();
+        SdlTest::TearDown();
+    }
+
+    std::unique_ptr<SurfaceCanvas> canvas_;
 };
 
 }  // namespace host::sdl::testing
