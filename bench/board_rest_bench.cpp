@@ -9,6 +9,7 @@
 #include "host/clock.hpp"
 #include "host/input.hpp"
 #include "host/key_value_store.hpp"
+#include "host/platform.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
 #include "session/session_assistant.hpp"
@@ -66,8 +67,9 @@ class SettledBoard {
             host::Input::Get().Reset();
             host::Input::Get().screenWidth = 720;
             host::Input::Get().screenHeight = 1280;
-            Report(app::BuildGameScene(*scene_, content, app::GameServices{store_, audio_, clock_},
-                                       {kBenchLevel, false}));
+            Report(app::BuildGameScene(*scene_, content,
+                                       app::GameServices{store_, audio_, clock_, platform_},
+                                       {kBenchLevel, false, {}}));
             // Registered after the shipped ones, before the first frame starts it.
             Level::all[kBenchLevel] = FullBoard(size);
         } else {
@@ -100,6 +102,7 @@ class SettledBoard {
     host::MemoryKeyValueStore store_;
     host::SilentAudio audio_;
     host::FakeClock clock_;
+    host::FixedPlatform platform_;
     std::unique_ptr<host::Scene> scene_;
     bool settled_ = false;
 };

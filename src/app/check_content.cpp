@@ -1,15 +1,23 @@
 #include "app/check_content.hpp"
 
+#include "app/game_scene.hpp"
 #include "board/board_content.hpp"
 #include "board/board_templates.hpp"
 #include "board/designer_tables.hpp"
 #include "board/json_lines.hpp"
 #include "board/json_reader.hpp"
+#include "board/level.hpp"
 #include "chips/chip_templates.hpp"
 #include "grid/project_parameters.hpp"
+#include "host/audio.hpp"
+#include "host/clock.hpp"
+#include "host/key_value_store.hpp"
 #include "host/node.hpp"
+#include "host/platform.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
+#include "localization/i_need_localization.hpp"
+#include "localization/language_catalogue.hpp"
 #include "profile/profile_settings.hpp"
 #include "services/content_assistant.hpp"
 #include "services/sound_recipes.hpp"
@@ -85,6 +93,30 @@ void CheckXml(const std::string& path, const std::string& text, Report& report) 
                 std::string("malformed XML: ") + result.description()});
 }
 
+// Every phrase key the game's pages ask for, from the components that say which they need.
+// Empty when the rest of the content is too broken for the game to assemble its pages.
+std::vector<std::string> RequiredPhraseKeys(const host::Resources& content) {
+    host::MemoryKeyValueStore store;
+    host::SilentAudio audio;
+    const host::FakeClock clock;
+    const host::FixedPlatform platform;
+    std::set<std::string> keys;
+    {
+        host::Scene scene(0);
+        const GameServices services{store, audio, clock, platform};
+        if (!BuildGameScene(scene, content, services, GameSceneOptions{0, false, {}}).empty())
+            return {};
+        for (const host::Component* component : scene.FindAll<host::Component>(true)) {
+            if (const auto* needs = dynamic_cast<const Zarvo::INeedLocalization*>(component)) {
+                for (std::string& key : needs->RequriedLocalizationKeys())
+                    keys.insert(std::move(key));
+            }
+        }
+    }
+    Zarvo::Level::ResetRegistry();
+    return {keys.begin(), keys.end()};
+}
+
 // Every file below the root, as content paths, sorted.
 std::vector<std::string> AllFiles(const fs::path& root) {
     std::vector<std::string> out;
@@ -126,13 +158,15 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
                                                   tuning, faults);
     const auto levels = Zarvo::BoardContent::ReadLevels(content, catalogue, faults);
     report.AddAll(faults);
+    report.AddAll(Zarvo::LanguageCatalogue::Check(content, RequiredPhraseKeys(content)));
 
-    std::set<std::string> done{chips, blocks, parameters};
+    std::set<std::string> done{chips, blocks, parameters,
+                               std::string(Zarvo::LanguageCatalogue::kPath)};
     for (const auto& level : levels)
         done.insert(level.file);
     const std::vector<std::string> files = AllFiles(contentDir);
     for (const std::string& file : files) {
-        if (done.contains(file)) continue;
+        if (done.contains(file) || file.starts_with("languages/")) continue;
         const std::string ext = fs::path(file).extension().string();
         if (ext != ".json" && ext != ".xml" && ext != ".svg") continue;
         const std::string text = Text(content, file, report);

@@ -51,8 +51,8 @@ ParseResult Fail(std::string message) {
 
 std::string UsageText() {
     return "usage:\n"
-           "  match3 [--content DIR] [--data-dir DIR] [--demo | --sprite-sheet] "
-           "[--log-first-frame]\n"
+           "  match3 [--content DIR] [--data-dir DIR] [--lang CODE] [--demo | --sprite-sheet]\n"
+           "         [--log-first-frame]\n"
            "                                                     open the game window\n"
            "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
            "              [--check-invariants]\n"
@@ -66,7 +66,8 @@ std::string UsageText() {
            "  match3 check-content [--content DIR]              report every fault in the content "
            "files\n"
            "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
-           "                    [--bot greedy|random] [--page NAME] [--demo | --sprite-sheet]\n"
+           "                    [--bot greedy|random] [--page NAME] [--lang CODE]\n"
+           "                    [--demo | --sprite-sheet]\n"
            "                                                     draw frame F (default 1) to a PNG "
            "with no display\n"
            "  match3 --help                                     this text\n"
@@ -74,6 +75,7 @@ std::string UsageText() {
            "  --content DIR    content folder (default: content/ beside the executable or in the "
            "source tree)\n"
            "  --data-dir DIR   where saves live (default: the user's preference folder)\n"
+           "  --lang CODE      show the game in this language (en, de, fr, es, ru), not stored\n"
            "  --demo           show the renderer's demo board instead of the game\n"
            "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n"
            "  --log-first-frame  window: print the wall-clock time the first frame shows\n";
@@ -149,6 +151,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (o.command == Command::Screenshot && a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 720x1280)");
+        } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
+                   a == "--lang") {
+            if (!value(v)) return Fail("--lang needs a language code, e.g. de");
+            Zarvo::Language language = Zarvo::LanguageByCode(v);
+            if (const auto named = Zarvo::LanguageByName(v)) language = *named;
+            if (language == Zarvo::Language::Unknown)
+                return Fail("--lang: '" + v + "' is not a language code (en, de, fr, es, ru ...)");
+            o.language = language;
         } else if (o.command == Command::Window && a == "--log-first-frame") {
             o.logFirstFrame = true;
         } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&

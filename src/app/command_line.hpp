@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localization/language.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +43,8 @@ struct Options {
     bool demo = false;
     /// Every sprite of content/sprites/ on one labelled sheet; for the window and the screenshot.
     bool spriteSheet = false;
+    /// Window and screenshot: show this language, whatever the player chose (not stored).
+    std::optional<Zarvo::Language> language;
     /// Window: print the wall-clock time of the first presented frame (start-up measurements).
     bool logFirstFrame = false;
 };

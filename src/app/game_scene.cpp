@@ -15,11 +15,15 @@
 #include "host/key_value_store.hpp"
 #include "host/log.hpp"
 #include "host/node.hpp"
+#include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
+#include "host/sdl/sdl_platform.hpp"
 #include "host/ui_canvas.hpp"
 #include "input/control_assistant.hpp"
+#include "localization/language_catalogue.hpp"
+#include "localization/localization_assistant.hpp"
 #include "match/match_tables.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/profile_settings.hpp"
@@ -31,6 +35,7 @@
 #include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -76,6 +81,28 @@ void AddProfile(host::Scene& scene, const host::Resources& content, const GameSe
     profiles->firstStartInventory = settings.firstStartInventory;
     // A level asked for by number is the way in; a first run must not open level 1 over it.
     profiles->firstStartMenuSkiping = settings.firstStartMenuSkiping && options.level <= 0;
+}
+
+// The first language the device names that the game knows of; Unknown when none.
+Language DeviceLanguage(const host::Platform& platform) {
+    for (const std::string& code : platform.PreferredLanguages()) {
+        if (const Language language = LanguageByCode(code); language != Language::Unknown)
+            return language;
+    }
+    return Language::Unknown;
+}
+
+void AddLocalization(host::Scene& scene, const host::Resources& content,
+                     const GameServices& services, const GameSceneOptions& options) {
+    const LanguageCatalogue catalogue = LanguageCatalogue::Load(content);
+    LocalizationAssistant::Settings settings;
+    settings.languages = catalogue.languages;
+    settings.default_language = catalogue.default_language;
+    settings.use_system_language_by_default = catalogue.use_system_language_by_default;
+    settings.device_language = DeviceLanguage(services.platform);
+    settings.forced_language = options.language;
+    scene.CreateNode("LocalizationAssistant")
+        ->AddComponent<LocalizationAssistant>(services.store, content, std::move(settings));
 }
 
 host::Camera* AddBoardCamera(host::Scene& scene) {
@@ -132,6 +159,7 @@ class LateSounds : public host::Component {
 struct Services {
     std::unique_ptr<host::KeyValueStore> store;
     host::SystemClock clock;
+    std::unique_ptr<host::Platform> platform;
 };
 
 }  // namespace
@@ -161,6 +189,7 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
     if (!faults.empty()) return faults;
     AddSound(scene, content, services, options);
     AddProfile(scene, content, services, options);
+    AddLocalization(scene, content, services, options);
     host::Camera* camera = AddBoardCamera(scene);
     // The canvas comes before the board input: it decides, earlier in each frame, whether
     // the pointer is over a widget.
@@ -187,8 +216,9 @@ SceneBuilder GameSceneFor(const Options& options) {
     const bool window = options.command == Command::Window;
     const int level = window ? 0 : options.level;
     auto services = std::make_shared<Services>();
-    return [services, level, window](host::Scene& scene, const SceneServices& given,
-                                     std::string& error) {
+    const std::optional<Language> language = options.language;
+    return [services, level, window, language](host::Scene& scene, const SceneServices& given,
+                                               std::string& error) {
         if (window) {
             // A player's every game is a new one; screenshots keep their seed and so their
             // picture.
@@ -204,8 +234,28 @@ SceneBuilder GameSceneFor(const Options& options) {
                 std::make_unique<host::FileKeyValueStore>(given.dataDir / kSaveFileName);
         }
         const host::FolderResources content(given.content);
-        const GameServices game{*services->store, given.audio, services->clock};
-        const auto faults = BuildGameScene(scene, content, game, GameSceneOptions{level, !window});
+        if (language) {
+            const std::vector<Language> shipped = LanguageCatalogue::Load(content).languages;
+            if (std::find(shipped.begin(), shipped.end(), *language) == shipped.end()) {
+                std::string names;
+                for (Language l : shipped)
+                    names += (names.empty() ? "" : ", ") + std::string(LanguageCode(l));
+                error = "--lang: " + std::string(LanguageName(*language)) +
+                        " is not one of the shipped languages (" + names + ")";
+                return false;
+            }
+        }
+        // The window asks the desktop which language its user reads; pictures and tools
+        // always start from English unless told otherwise.
+        if (window) {
+            services->platform = std::make_unique<host::sdl::SdlPlatform>();
+        } else {
+            services->platform = std::make_unique<host::FixedPlatform>();
+        }
+        const GameServices game{*services->store, given.audio, services->clock,
+                                *services->platform};
+        GameSceneOptions sceneOptions{level, !window, language};
+        const auto faults = BuildGameScene(scene, content, game, sceneOptions);
         if (!faults.empty()) {
             error = DescribeFaults(faults, given.content);
             return false;

@@ -3,8 +3,10 @@
 #include "app/command_line.hpp"
 #include "app/window_runner.hpp"
 #include "board/content_fault.hpp"
+#include "localization/language.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace host {
 class Audio;
 class Clock;
 class KeyValueStore;
+class Platform;
 class Resources;
 class Scene;
 }  // namespace host
@@ -25,6 +28,8 @@ struct GameServices {
     host::Audio& audio;
     /// Wall-clock date and time (life refills, daily rewards).
     const host::Clock& clock;
+    /// The device's language, for a first start.
+    const host::Platform& platform;
 };
 
 struct GameSceneOptions {
@@ -36,6 +41,9 @@ struct GameSceneOptions {
     /// the audio singleton exists but has nothing to play; for plays and tests that need no
     /// sound.
     bool sounds = true;
+    /// Show this language whatever the player chose (art and tests); it is not stored. It
+    /// must be one the game ships.
+    std::optional<Zarvo::Language> language;
 };
 
 /// The play core in `scene`, from the content folder: the tuning values, the template pool
@@ -46,7 +54,8 @@ struct GameSceneOptions {
 std::vector<Zarvo::ContentFault> BuildGameScene(host::Scene& scene, const host::Resources& content);
 
 /// The whole game in a fresh `scene` (its seed decides the game): the play core above, then
-/// sound and music (the sound bank), the player profile, the board camera that frames the
+/// sound and music (the sound bank), the player profile, the language with its phrases, the
+/// board camera that frames the
 /// board, the interface canvas with every page (see PagesBuilder), the board input, and with
 /// `options.level` the start of that level. The level registry is started afresh. Returns
 /// the content faults; when there are any, only the play core was built and the scene must

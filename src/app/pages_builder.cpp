@@ -1,13 +1,13 @@
 #include "app/pages_builder.hpp"
 
-#include "app/hud_builder.hpp"
-#include "app/level_screens.hpp"
-#include "app/map_screens.hpp"
-#include "app/ui_kit.hpp"
 #include "host/node.hpp"
 #include "host/ui_rect.hpp"
+#include "hud/hud_builder.hpp"
+#include "map/map_screens.hpp"
+#include "pages/level_screens.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
+#include "ui/ui_kit.hpp"
 
 #include <functional>
 #include <map>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace app {
+
+using namespace Zarvo;
 
 namespace {
 

@@ -9,12 +9,8 @@
 #include "profile/user_profile_utils.hpp"
 #include "services/debug_panel.hpp"
 #include "ui/cpanel.hpp"
-#include "ui/ui_assistant.hpp"
-
-#if __has_include("ui/item_counter.hpp")
 #include "ui/item_counter.hpp"
-#define MATCH3_HAS_ITEM_COUNTER 1
-#endif
+#include "ui/ui_assistant.hpp"
 #if __has_include("ui/level_map.hpp")
 #include "ui/level_map.hpp"
 #define MATCH3_HAS_LEVEL_MAP 1
@@ -43,12 +39,9 @@ int DailyRewardHour() {
                                    : UserProfileUtils::kDefaultDailyRewardHour;
 }
 
-// Inventory widgets and the level map are built beside this file; until their headers land
-// there is nothing on screen to refresh.
+// The level map is built beside this file; until its header lands there is no map to update.
 void RefreshItemCounters() {
-#if MATCH3_HAS_ITEM_COUNTER
     ItemCounter::RefreshAll();
-#endif
 }
 
 void UpdateLevelMap() {

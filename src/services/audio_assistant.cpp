@@ -1,24 +1,15 @@
 #include "services/audio_assistant.hpp"
 
+#include "grid/project_parameters.hpp"
 #include "host/log.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
 #include "host/weak.hpp"
+#include "ui/mute_icon.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-// Built beside this file by their owners; until their headers land the defaults stand in
-// (music_volume_max 0.4) and there are no mute icons to refresh.
-#if __has_include("grid/project_parameters.hpp")
-#include "grid/project_parameters.hpp"
-#define MATCH3_HAS_PROJECT_PARAMETERS 1
-#endif
-#if __has_include("ui/mute_icon.hpp")
-#include "ui/mute_icon.hpp"
-#define MATCH3_HAS_MUTE_ICON 1
-#endif
 
 namespace Zarvo {
 
@@ -28,11 +19,7 @@ float AudioAssistant::mixBufferClearDelay = 0.05f;
 
 namespace {
 
-constexpr const char* kMusicVolumeKey = "Music Volume";
-constexpr const char* kSfxVolumeKey = "SFX Volume";
 constexpr const char* kMuteKey = "Mute";
-constexpr float kDefaultMusicVolume = 0.5f;
-constexpr float kDefaultSfxVolume = 1.0f;
 constexpr float kDefaultMusicVolumeMax = 0.4f;
 
 float Clamp01(float v) {
@@ -176,9 +163,7 @@ host::Routine AudioAssistant::CrossFade(host::AudioClip to) {
 
 float AudioAssistant::EffectiveMusicVolume() const {
     float max = kDefaultMusicVolumeMax;
-#ifdef MATCH3_HAS_PROJECT_PARAMETERS
     if (ProjectParameters::main) max = ProjectParameters::main->music_volume_max;
-#endif
     return musicVolume() * max;
 }
 
@@ -214,10 +199,8 @@ void AudioAssistant::MuteButton() {
     mute = !mute;
     store_->SetInt(kMuteKey, mute ? 1 : 0);
     store_->Commit();
-#ifdef MATCH3_HAS_MUTE_ICON
     for (MuteIcon* icon : scene().FindAll<MuteIcon>(true))
         icon->UpdateIcon();
-#endif
     PlayMusic(mute ? std::string() : currentTrack);
 }
 

@@ -51,6 +51,12 @@ class AudioAssistant : public host::Component {
     /// Name of the track asked for last; "" before any.
     std::string currentTrack;
 
+    /// Stored settings and the volumes they mean while missing.
+    static constexpr const char* kMusicVolumeKey = "Music Volume";
+    static constexpr const char* kSfxVolumeKey = "SFX Volume";
+    static constexpr float kDefaultMusicVolume = 0.5f;
+    static constexpr float kDefaultSfxVolume = 1.0f;
+
     /// Seconds of real time a music cross-fade takes out, and again in.
     static constexpr float kFadeSeconds = 0.3f;
 

@@ -76,6 +76,10 @@ class SessionAssistant : public host::Component {
 
     static SessionAssistant* main;
 
+    /// What one "move" item, and one "time" item, adds when the limit has run out.
+    static constexpr std::int32_t kExtraMoves = 5;
+    static constexpr std::int32_t kExtraSeconds = 15;
+
     /// Points per unit of score weight.
     static constexpr std::int32_t scoreC = 10;
 

@@ -7,12 +7,8 @@
 #include "services/audio_assistant.hpp"
 #include "services/debug_panel.hpp"
 #include "session/session_assistant.hpp"
-#include "ui/ui_assistant.hpp"
-
-#if __has_include("ui/item_counter.hpp")
 #include "ui/item_counter.hpp"
-#define MATCH3_SESSION_HAS_ITEM_COUNTER 1
-#endif
+#include "ui/ui_assistant.hpp"
 
 #include <algorithm>
 #include <string>
@@ -35,9 +31,7 @@ bool TakeItem(std::string_view item) {
     if (!profiles || !profiles->local_profile || profiles->local_profile->Get(item) <= 0)
         return false;
     profiles->local_profile->Add(item, -1);
-#if MATCH3_SESSION_HAS_ITEM_COUNTER
     ItemCounter::RefreshAll();
-#endif
     return true;
 }
 
@@ -99,14 +93,14 @@ host::Routine SessionAssistant::TimeLimitation() {
 
 void SessionAssistant::AddExtraMoves() {
     if (!isPlaying || !TakeItem("move")) return;
-    movesCount += 5;
+    movesCount += kExtraMoves;
     ShowField();
     wait = false;
 }
 
 void SessionAssistant::AddExtraTime() {
     if (!isPlaying || !TakeItem("time")) return;
-    timeLeft += 15.0f;
+    timeLeft += static_cast<float>(kExtraSeconds);
     ShowField();
     wait = false;
 }

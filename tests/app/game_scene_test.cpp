@@ -10,6 +10,7 @@
 #include "host/input.hpp"
 #include "host/key_value_store.hpp"
 #include "host/node.hpp"
+#include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
@@ -83,13 +84,13 @@ class GameSceneTest : public ::testing::Test {
     }
 
     // Without sounds unless asked: making them is most of a scene's start in a debug build.
-    std::vector<Zarvo::ContentFault> Build(GameSceneOptions options = {0, false},
+    std::vector<Zarvo::ContentFault> Build(GameSceneOptions options = {0, false, {}},
                                            const host::Resources* content = nullptr) {
         scene = std::make_unique<host::Scene>(5);
         loop = std::make_unique<host::HeadlessLoop>(*scene);
         const host::FolderResources real(MATCH3_SOURCE_CONTENT);
-        return BuildGameScene(*scene, content ? *content : real, GameServices{store, audio, clock},
-                              options);
+        return BuildGameScene(*scene, content ? *content : real,
+                              GameServices{store, audio, clock, platform}, options);
     }
 
     // A returning player: level 1 won once, levels 1 to `open` open.
@@ -149,12 +150,13 @@ class GameSceneTest : public ::testing::Test {
     host::MemoryKeyValueStore store;
     host::RecordingAudio audio;
     host::FakeClock clock;
+    host::FixedPlatform platform;
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::HeadlessLoop> loop;
 };
 
 TEST_F(GameSceneTest, AFirstRunPlaysLevelOneAtOnceAndADragOnTheBoardSwaps) {
-    ASSERT_TRUE(Build({0, true}).empty());
+    ASSERT_TRUE(Build({0, true, {}}).empty());
     for (auto* main : std::initializer_list<const void*>{
              Zarvo::ProfileAssistant::main, Zarvo::AudioAssistant::main, UIAssistant::main,
              SessionAssistant::main, Zarvo::FieldAssistant::main, Zarvo::ControlAssistant::main})
@@ -210,7 +212,7 @@ TEST_F(GameSceneTest, ALaterRunOpensTheLevelListOfOpenLevelsAndPlaysThePickedOne
 }
 
 TEST_F(GameSceneTest, ALevelAskedForByNumberIsPlayedPastTheMenusEvenOnAFirstRun) {
-    ASSERT_TRUE(Build({3, false}).empty());
+    ASSERT_TRUE(Build({3, false, {}}).empty());
     ASSERT_TRUE(RunUntil([&] { return Playing(3); }));
     loop->Run(120);
     EXPECT_EQ(LevelProfile::main->level, 3) << "the first run did not open level 1 over it";
@@ -237,7 +239,7 @@ TEST_F(GameSceneTest, TouchTargetsAndHudNumbersKeepTheirSizeOnEveryScreenShape) 
     for (auto [width, height] : {std::pair{720, 1280}, {1080, 2400}, {1280, 720}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Screen(width, height);
-        ASSERT_TRUE(Build({1, false}).empty());
+        ASSERT_TRUE(Build({1, false, {}}).empty());
         ASSERT_TRUE(RunUntil([&] { return Playing(1); }));
         loop->Step();
         const bool portrait = height > width;

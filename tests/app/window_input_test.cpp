@@ -10,6 +10,7 @@
 #include "host/input.hpp"
 #include "host/key_value_store.hpp"
 #include "host/node.hpp"
+#include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
@@ -72,8 +73,8 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         window->OutputSize(input.screenWidth, input.screenHeight);
         scene = std::make_unique<host::Scene>(11);
         const host::FolderResources content(MATCH3_SOURCE_CONTENT);
-        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{store, audio, clock},
-                                   GameSceneOptions{1, false})
+        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{store, audio, clock, platform},
+                                   GameSceneOptions{1, false, {}})
                         .empty());
         const std::filesystem::path folder(MATCH3_SOURCE_CONTENT);
         renderer = std::make_unique<host::sdl::SceneRenderer>(
@@ -198,6 +199,7 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
     host::MemoryKeyValueStore store;
     host::SilentAudio audio;
     host::FakeClock clock;
+    host::FixedPlatform platform;
     std::unique_ptr<host::sdl::SdlRuntime> runtime;
     std::unique_ptr<host::sdl::Window> window;
     std::unique_ptr<host::Scene> scene;

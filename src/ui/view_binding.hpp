@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-namespace app {
+namespace Zarvo {
 
 /// Keeps a piece of the interface in step with the game: `refresh` runs when the node shows
 /// and then once per frame while it is shown (on real time, so frozen pages stay current).
@@ -25,4 +25,4 @@ class ViewBinding : public host::Component {
     }
 };
 
-}  // namespace app
+}  // namespace Zarvo

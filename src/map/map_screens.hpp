@@ -4,7 +4,7 @@ namespace host {
 class Node;
 }
 
-namespace app {
+namespace Zarvo {
 
 // The screens around the board, before a level starts. Each fills its panel node, a
 // full-screen child of the interface root.
@@ -18,8 +18,4 @@ void BuildLevelSelectedPopup(host::Node& panel);
 /// No life left to open a level: when the next one comes, and back to the list.
 void BuildNotEnoughLifes(host::Node& panel);
 
-/// A popup card centred on the screen, `height` reference pixels tall, with `title` on top.
-/// Returns the card node; its show and hide are the panel's pop clips.
-host::Node& AddCard(host::Node& panel, float height, const char* title);
-
-}  // namespace app
+}  // namespace Zarvo

@@ -4,7 +4,7 @@ namespace host {
 class Node;
 }
 
-namespace app {
+namespace Zarvo {
 
 // The screens of a level in play and of its end. Each fills its panel node, a full-screen
 // child of the interface root.
@@ -24,4 +24,4 @@ void BuildWin(host::Node& panel);
 /// A lost level: score, retry or the list.
 void BuildLose(host::Node& panel);
 
-}  // namespace app
+}  // namespace Zarvo

@@ -1,19 +1,19 @@
-#include "app/level_list_view.hpp"
+#include "map/level_list_view.hpp"
 
-#include "app/level_texts.hpp"
-#include "app/ui_kit.hpp"
 #include "board/level.hpp"
 #include "host/node.hpp"
 #include "host/ui_button.hpp"
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
+#include "pages/level_texts.hpp"
 #include "profile/profile_assistant.hpp"
+#include "ui/ui_kit.hpp"
 
 #include <algorithm>
 #include <string>
 
-namespace app {
+namespace Zarvo {
 
 namespace {
 
@@ -123,4 +123,4 @@ void LevelListView::AddButton(host::Node& parent, std::int32_t level, int slot, 
     }
 }
 
-}  // namespace app
+}  // namespace Zarvo

@@ -1,11 +1,11 @@
-#include "app/session_actions.hpp"
+#include "pages/session_actions.hpp"
 
 #include "board/field_assistant.hpp"
 #include "grid/level_profile.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/cpanel.hpp"
 
-namespace app {
+namespace Zarvo {
 
 namespace {
 
@@ -51,4 +51,4 @@ void SessionActions::DeclineExtraLimit() {
     if (SessionAssistant* session = Session()) session->Continue();
 }
 
-}  // namespace app
+}  // namespace Zarvo

@@ -11,7 +11,7 @@ class UIButton;
 class UILabel;
 }  // namespace host
 
-namespace app {
+namespace Zarvo {
 
 /// The plain level list: a grid of buttons for the open levels (1 to the profile's
 /// `current_level`, as far as levels are registered), each with its number and the stars of
@@ -51,4 +51,4 @@ class LevelListView : public host::Component {
     std::int64_t shown_ = -1;
 };
 
-}  // namespace app
+}  // namespace Zarvo

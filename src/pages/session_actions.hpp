@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace Zarvo {
 
 /// What the session's pages let the player do, for their buttons: each passes the press on to
 /// the scene's singletons and does nothing without them.
@@ -20,4 +20,4 @@ class SessionActions {
     static void DeclineExtraLimit();
 };
 
-}  // namespace app
+}  // namespace Zarvo

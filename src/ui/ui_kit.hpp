@@ -2,20 +2,23 @@
 
 #include "host/math.hpp"
 #include "host/render.hpp"
+#include "ui/zida_label.hpp"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 class Node;
 class UIButton;
+class UIDropdown;
 class UIImage;
 class UILabel;
 class UIRect;
 class UISlider;
 }  // namespace host
 
-namespace app::ui {
+namespace Zarvo::ui {
 
 // The look every screen shares. Sizes are reference pixels of the 720 x 1280 layout.
 
@@ -44,7 +47,21 @@ host::UIImage* AddImage(host::Node& parent, std::string name, std::string sprite
                         host::Vector2 anchor, host::Vector2 size, host::Vector2 position = {},
                         bool blocksPointer = false);
 
-/// A label that fills `node`.
+/// What a button or a label says: the phrase of a key (the default), or a symbol that reads
+/// the same in every language ("<", "II").
+struct Caption {
+    Caption(const char* key) : text(key) {}
+    Caption(std::string key) : text(std::move(key)) {}
+    static Caption Symbol(std::string symbol) {
+        Caption c(std::move(symbol));
+        c.phrase = false;
+        return c;
+    }
+    std::string text;
+    bool phrase = true;
+};
+
+/// A label that fills `node`: literal text, for numbers and symbols.
 host::UILabel* AddLabel(host::Node& node, std::string text, float fontSize, bool bold,
                         host::Color color = kCream,
                         host::TextAlign align = host::TextAlign::Center);
@@ -55,8 +72,27 @@ host::UILabel* AddLabel(host::Node& parent, std::string name, std::string text,
                         float fontSize, bool bold, host::Color color = kCream,
                         host::TextAlign align = host::TextAlign::Center);
 
+/// A label that fills `node` with the phrase of `key`, its placeholders bound by `masks`;
+/// it follows language changes, and with `update` re-renders five times a second (timers).
+ZidaLabel* AddPhrase(host::Node& node, std::string key, float fontSize, bool bold,
+                     host::Color color = kCream, host::TextAlign align = host::TextAlign::Center,
+                     std::vector<ZidaLabel::Mask> masks = {}, bool update = false);
+
+/// The same on its own placed node.
+ZidaLabel* AddPhrase(host::Node& parent, std::string name, std::string key, host::Vector2 anchor,
+                     host::Vector2 size, host::Vector2 position, float fontSize, bool bold,
+                     host::Color color = kCream, host::TextAlign align = host::TextAlign::Center,
+                     std::vector<ZidaLabel::Mask> masks = {}, bool update = false);
+
+/// A label on its own placed node whose template is `text` itself rather than a phrase:
+/// placeholders and nothing to translate ("{timer}").
+ZidaLabel* AddTemplate(host::Node& parent, std::string name, std::string text, host::Vector2 anchor,
+                       host::Vector2 size, host::Vector2 position, float fontSize, bool bold,
+                       host::Color color, host::TextAlign align, std::vector<ZidaLabel::Mask> masks,
+                       bool update = false);
+
 /// A push button with a caption: the "button" picture, the click sound, `onClick`.
-host::UIButton* AddButton(host::Node& parent, std::string name, std::string caption,
+host::UIButton* AddButton(host::Node& parent, std::string name, Caption caption,
                           host::Vector2 anchor, host::Vector2 size, host::Vector2 position,
                           std::function<void()> onClick, float fontSize = 40.0f);
 
@@ -65,10 +101,20 @@ host::UISlider* AddSlider(host::Node& parent, std::string name, host::Vector2 an
                           host::Vector2 size, host::Vector2 position,
                           std::function<void(float)> onChange);
 
+/// A drop-down list on the button picture; its caption shows the chosen option.
+host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector2 anchor,
+                              host::Vector2 size, host::Vector2 position, float fontSize = 36.0f);
+
 /// The panel picture behind a group of widgets, filling `node`; it stops the pointer.
 host::UIImage* AddPanelBack(host::Node& node);
 
 /// A screen-wide dimming layer that stops the pointer, so the board under a popup is safe.
 host::UIImage* AddDim(host::Node& node);
 
-}  // namespace app::ui
+/// A popup card centred on the screen, `height` reference pixels tall, with the phrase of
+/// `titleKey` on top (none for ""). Returns the card node; its show and hide are the panel's
+/// pop clips.
+host::Node& AddCard(host::Node& panel, float height, const std::string& titleKey,
+                    std::vector<ZidaLabel::Mask> masks = {});
+
+}  // namespace Zarvo::ui

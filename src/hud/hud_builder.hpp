@@ -4,7 +4,7 @@ namespace host {
 class Node;
 }
 
-namespace app {
+namespace Zarvo {
 
 /// The plain head-up display of a level, on the panel node `hud` (which fills the screen):
 /// a top row with the level number and the pause button, and below it a panel with the moves
@@ -16,4 +16,4 @@ void BuildHud(host::Node& hud);
 /// margin to the bottom edge. On the node `area` (a child of the canvas root).
 void PlaceFieldArea(host::Node& area);
 
-}  // namespace app
+}  // namespace Zarvo

@@ -1,8 +1,5 @@
-#include "app/hud_builder.hpp"
+#include "hud/hud_builder.hpp"
 
-#include "app/level_texts.hpp"
-#include "app/ui_kit.hpp"
-#include "app/view_binding.hpp"
 #include "board/slot.hpp"
 #include "chips/block.hpp"
 #include "chips/chip.hpp"
@@ -15,15 +12,19 @@
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
+#include "pages/level_texts.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/android_back_button.hpp"
 #include "ui/ui_assistant.hpp"
+#include "ui/ui_kit.hpp"
+#include "ui/view_binding.hpp"
+#include "ui/visibility_masks.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-namespace app {
+namespace Zarvo {
 
 namespace {
 
@@ -51,18 +52,21 @@ const LevelProfile* Level() {
     return LevelProfile::main.get();
 }
 
-// A column of the panel: its caption on top, the rest for the value.
-host::Node& Column(host::Node& panel, const std::string& name, float left, float width,
-                   const std::string& caption) {
+// A column of the panel.
+host::Node& Column(host::Node& panel, const std::string& name, float left, float width) {
     host::UIRect* rect = ui::AddRect(panel, name);
     rect->anchorMin = {0.0f, 0.0f};
     rect->anchorMax = {0.0f, 1.0f};
     rect->offsetMin = {left, 0.0f};
     rect->offsetMax = {left + width, 0.0f};
-    host::UILabel* label = ui::AddLabel(rect->node(), "Caption", caption, {0.5f, 1.0f},
-                                        {width, 40.0f}, {0.0f, -40.0f}, kCaption, false, ui::kSoft);
-    label->node().name = "Caption";
     return rect->node();
+}
+
+// The column's caption on top, the rest is for the value.
+void AddCaption(host::Node& column, const char* key, float width) {
+    ui::AddPhrase(column, "Caption", key, {0.5f, 1.0f}, {width, 40.0f}, {0.0f, -40.0f}, kCaption,
+                  false, ui::kSoft)
+        ->label->wrap = false;
 }
 
 void BuildTopRow(host::Node& hud) {
@@ -71,29 +75,34 @@ void BuildTopRow(host::Node& hud) {
     row->anchorMax = {1.0f, 1.0f};
     row->offsetMin = {24.0f, -12.0f - kTopRow};
     row->offsetMax = {-24.0f, -12.0f};
-    host::UILabel* level = ui::AddLabel(*row->node().CreateChild("Level"), "", 44.0f, true);
-    level->alignment = host::TextAlign::Left;
-    level->node().AddComponent<ViewBinding>(
-        [level] { level->text = Level() ? "Level " + std::to_string(Level()->level) : ""; });
-    host::UIButton* pause = ui::AddButton(
-        row->node(), "PauseButton", "II", {1.0f, 0.5f}, {kTopRow, kTopRow}, {-kTopRow * 0.5f, 0.0f},
-        [] {
-            if (Zarvo::UIAssistant::main) Zarvo::UIAssistant::main->ShowPage("Pause");
-        },
-        48.0f);
+    ui::AddPhrase(*row->node().CreateChild("Level"), "level_title", 44.0f, true, ui::kCream,
+                  host::TextAlign::Left, {{"level", "CurrentLevel"}});
+    host::UIButton* pause = ui::AddButton(row->node(), "PauseButton", "", {1.0f, 0.5f},
+                                          {kTopRow, kTopRow}, {-kTopRow * 0.5f, 0.0f}, [] {
+                                              if (Zarvo::UIAssistant::main)
+                                                  Zarvo::UIAssistant::main->ShowPage("Pause");
+                                          });
+    ui::AddImage(pause->node(), "Icon", "pause", {0.5f, 0.5f}, {kTopRow * 0.5f, kTopRow * 0.5f},
+                 {0.0f, kTopRow * 0.06f});
     pause->node().AddComponent<Zarvo::AndroidBackButton>();
 }
 
 void BuildLimit(host::Node& panel) {
-    host::Node& column = Column(panel, "Limit", 0.0f, kLimitWidth, "Moves");
-    auto* caption = column.Find("Caption")->GetComponent<host::UILabel>();
+    host::Node& column = Column(panel, "Limit", 0.0f, kLimitWidth);
+    // "Moves" or "Time", by the level's kind of limit.
+    for (const Zarvo::Limitation limitation : {Zarvo::Limitation::Moves, Zarvo::Limitation::Time}) {
+        host::UIRect* holder = ui::AddRect(column, std::string(Zarvo::LimitationName(limitation)));
+        holder->node().AddComponent<Zarvo::LimitationMask>(
+            std::vector<Zarvo::Limitation>{limitation});
+        AddCaption(holder->node(), limitation == Zarvo::Limitation::Time ? "hud_time" : "hud_moves",
+                   kLimitWidth);
+    }
     host::UILabel* value = ui::AddLabel(column, "Value", "", {0.5f, 0.5f}, {kLimitWidth, 100.0f},
                                         {0.0f, -18.0f}, ui::kHudNumber, true);
-    value->node().AddComponent<ViewBinding>([caption, value] {
+    value->node().AddComponent<ViewBinding>([value] {
         const LevelProfile* level = Level();
         const SessionAssistant* session = SessionAssistant::main;
         if (!level || !session) return;
-        caption->text = LevelTexts::LimitCaption(*level);
         value->text = level->limitation == Zarvo::Limitation::Time
                           ? Zarvo::Utils::ToTimerFormat(std::max(0.0f, session->timeLeft))
                           : std::to_string(std::max(0, session->movesCount));
@@ -101,7 +110,8 @@ void BuildLimit(host::Node& panel) {
 }
 
 void BuildScore(host::Node& panel) {
-    host::Node& column = Column(panel, "Score", kLimitWidth, kScoreWidth, "Score");
+    host::Node& column = Column(panel, "Score", kLimitWidth, kScoreWidth);
+    AddCaption(column, "hud_score", kScoreWidth);
     host::UILabel* value = ui::AddLabel(column, "Value", "0", {0.5f, 0.5f}, {kScoreWidth, 100.0f},
                                         {0.0f, 8.0f}, ui::kHudNumber, true);
     host::UIImage* bar =
@@ -211,7 +221,8 @@ void BuildColorTargets(host::Node& column) {
 }
 
 void BuildTarget(host::Node& panel) {
-    host::Node& column = Column(panel, "Target", kLimitWidth + kScoreWidth, kTargetWidth, "Target");
+    host::Node& column = Column(panel, "Target", kLimitWidth + kScoreWidth, kTargetWidth);
+    AddCaption(column, "hud_target", kTargetWidth);
     host::UIImage* icon =
         ui::AddImage(column, "Icon", "star", {0.5f, 1.0f}, {72.0f, 72.0f}, {0.0f, -92.0f});
     host::UILabel* count = ui::AddLabel(column, "Count", "", {0.5f, 0.0f}, {kTargetWidth, 90.0f},
@@ -260,4 +271,4 @@ void PlaceFieldArea(host::Node& area) {
     rect->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
 }
 
-}  // namespace app
+}  // namespace Zarvo

@@ -1,0 +1,144 @@
+#include "map/map_screens.hpp"
+
+#include "grid/level_profile.hpp"
+#include "grid/project_parameters.hpp"
+#include "grid/utils.hpp"
+#include "host/node.hpp"
+#include "host/ui_button.hpp"
+#include "host/ui_image.hpp"
+#include "host/ui_label.hpp"
+#include "host/ui_rect.hpp"
+#include "map/level_list_view.hpp"
+#include "pages/level_texts.hpp"
+#include "pages/session_actions.hpp"
+#include "profile/profile_assistant.hpp"
+#include "ui/android_back_button.hpp"
+#include "ui/item_counter.hpp"
+#include "ui/ui_assistant.hpp"
+#include "ui/ui_kit.hpp"
+#include "ui/view_binding.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace Zarvo {
+
+namespace {
+
+using Zarvo::ProfileAssistant;
+
+void ShowPage(const char* name) {
+    if (Zarvo::UIAssistant::main) Zarvo::UIAssistant::main->ShowPage(name);
+}
+
+// An icon with a count beside it, hung from the top-left or top-right corner. Returns the
+// node the count goes on.
+host::Node& AddCounter(host::Node& bar, const char* name, const char* sprite, bool right) {
+    const float side = right ? 1.0f : 0.0f;
+    host::UIRect* rect = ui::AddPlaced(bar, name, {side, 0.5f}, {320.0f, 80.0f},
+                                       {right ? -16.0f : 16.0f, 0.0f}, {side, 0.5f});
+    ui::AddImage(rect->node(), "Icon", sprite, {0.0f, 0.5f}, {68.0f, 68.0f}, {40.0f, 0.0f});
+    return rect->node();
+}
+
+// The number of `item` the player holds, beside a counter's icon.
+void AddItemCount(host::Node& counter, const char* item, float width) {
+    host::UILabel* label =
+        ui::AddLabel(counter, "Count", "", {0.0f, 0.5f}, {width, 60.0f},
+                     {84.0f + width * 0.5f, 0.0f}, 44.0f, true, ui::kCream, host::TextAlign::Left);
+    label->wrap = false;
+    label->node().AddComponent<ItemCounter>(item);
+}
+
+// Three stars side by side, the middle one raised, filled from `stars()`.
+void AddStarRow(host::Node& parent, host::Vector2 position, float size,
+                std::function<int()> stars) {
+    host::UIRect* row =
+        ui::AddPlaced(parent, "Stars", {0.5f, 1.0f}, {size * 3.4f, size * 1.2f}, position);
+    std::array<host::UIImage*, 3> images{};
+    for (int i = 0; i < 3; ++i) {
+        images[static_cast<std::size_t>(i)] = ui::AddImage(
+            row->node(), "Star" + std::to_string(i + 1), "star_empty", {0.5f, 0.5f}, {size, size},
+            {(static_cast<float>(i) - 1.0f) * size * 1.1f, i == 1 ? size * 0.12f : 0.0f});
+    }
+    row->node().AddComponent<ViewBinding>([images, stars] {
+        const int filled = stars();
+        for (std::size_t i = 0; i < images.size(); ++i)
+            images[i]->sprite = static_cast<int>(i) < filled ? "star" : "star_empty";
+    });
+}
+
+}  // namespace
+
+void BuildMapBackground(host::Node& panel) {
+    auto* back = panel.AddComponent<host::UIImage>();
+    back->sprite = "background";
+    back->color = {0.85f, 0.88f, 1.0f, 1.0f};
+}
+
+void BuildLevelList(host::Node& panel) {
+    host::UIRect* bar = ui::AddRect(panel, "TopBar");
+    bar->anchorMin = {0.0f, 1.0f};
+    bar->offsetMin = {0.0f, -110.0f};
+    bar->offsetMax = {0.0f, -10.0f};
+    host::Node& lives = AddCounter(bar->node(), "Lives", "heart", false);
+    AddItemCount(lives, "life", 60.0f);
+    // The time to the next life, or "Full" while every life is there.
+    ui::AddTemplate(lives, "NextLife", "{timer}", {0.0f, 0.5f}, {170.0f, 60.0f}, {230.0f, 0.0f},
+                    36.0f, false, ui::kSoft, host::TextAlign::Left, {{"timer", "NextLifeTimer"}},
+                    true);
+    AddItemCount(AddCounter(bar->node(), "Coins", "coin", true), "seed", 200.0f);
+    ui::AddPhrase(panel, "Title", "map_title", {0.5f, 1.0f}, {600.0f, 90.0f}, {0.0f, -170.0f},
+                  68.0f, true, ui::kGold);
+
+    auto* view = panel.AddComponent<LevelListView>();
+    host::UIRect* grid = ui::AddRect(panel, "Grid");
+    grid->anchorMin = {0.5f, 1.0f};
+    grid->anchorMax = {0.5f, 1.0f};
+    grid->offsetMin = {-340.0f, -1150.0f};
+    grid->offsetMax = {340.0f, -250.0f};
+    view->grid = &grid->node();
+    host::Weak<LevelListView> self(view);
+    view->previous = ui::AddButton(panel, "Previous", ui::Caption::Symbol("<"), {0.5f, 0.0f},
+                                   {110.0f, 100.0f}, {-220.0f, 90.0f}, [self] {
+                                       if (auto* v = self.get()) v->ShowPage(v->page() - 1);
+                                   });
+    view->next = ui::AddButton(panel, "Next", ui::Caption::Symbol(">"), {0.5f, 0.0f},
+                               {110.0f, 100.0f}, {220.0f, 90.0f}, [self] {
+                                   if (auto* v = self.get()) v->ShowPage(v->page() + 1);
+                               });
+    view->pageLabel =
+        ui::AddLabel(panel, "Page", "", {0.5f, 0.0f}, {240.0f, 60.0f}, {0.0f, 90.0f}, 40.0f, true);
+}
+
+void BuildLevelSelectedPopup(host::Node& panel) {
+    host::Node& card = ui::AddCard(panel, 640.0f, "level_title", {{"level", "CurrentLevel"}});
+    AddStarRow(card, {0.0f, -190.0f}, 96.0f, [] {
+        const auto* level = Zarvo::LevelProfile::main.get();
+        const ProfileAssistant* profiles = ProfileAssistant::main;
+        if (!level || !profiles || !profiles->local_profile) return 0;
+        return LevelTexts::Stars(*level, profiles->local_profile->GetScore(level->level));
+    });
+    LevelTexts::AddGoal(card, -330.0f, ui::kCream);
+    ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f}, {340.0f, 120.0f}, {0.0f, 110.0f},
+                  SessionActions::StartLevel, 56.0f);
+    host::UIButton* close =
+        ui::AddButton(card, "Close", ui::Caption::Symbol("\u2715"), {1.0f, 1.0f}, {92.0f, 92.0f},
+                      {-20.0f, -20.0f}, [] { ShowPage("LevelList"); });
+    close->node().AddComponent<Zarvo::AndroidBackButton>();
+}
+
+void BuildNotEnoughLifes(host::Node& panel) {
+    host::Node& card = ui::AddCard(panel, 520.0f, "no_lives_title");
+    ui::AddImage(card, "Heart", "heart", {0.5f, 1.0f}, {120.0f, 120.0f}, {0.0f, -190.0f});
+    ui::AddPhrase(card, "NextLife", "next_life_in", {0.5f, 1.0f}, {560.0f, 70.0f}, {0.0f, -300.0f},
+                  40.0f, false, ui::kCream, host::TextAlign::Center, {{"time", "NextLifeTimer"}},
+                  true);
+    host::UIButton* ok = ui::AddButton(
+        card, "Ok", "button_ok", {0.5f, 0.0f}, {280.0f, 110.0f}, {0.0f, 100.0f},
+        [] { ShowPage("LevelList"); }, 52.0f);
+    ok->node().AddComponent<Zarvo::AndroidBackButton>();
+}
+
+}  // namespace Zarvo
