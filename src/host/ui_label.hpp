@@ -23,6 +23,9 @@ class UILabel : public UIWidget {
     UIVerticalAlign verticalAlignment = UIVerticalAlign::Middle;
     /// Break lines at spaces to stay inside the rectangle's width.
     bool wrap = true;
+    /// Draw the text smaller where its longest line would be wider than the rectangle: a
+    /// caption that must fit its button in every language.
+    bool shrinkToFit = false;
 
     /// Line height in screen pixels.
     float pixelFontSize() const { return fontSize * pixelScale; }

@@ -64,9 +64,9 @@ host::Node& Column(host::Node& panel, const std::string& name, float left, float
 
 // The column's caption on top, the rest is for the value.
 void AddCaption(host::Node& column, const char* key, float width) {
-    ui::AddPhrase(column, "Caption", key, {0.5f, 1.0f}, {width, 40.0f}, {0.0f, -40.0f}, kCaption,
-                  false, ui::kSoft)
-        ->label->wrap = false;
+    ui::FitOneLine(*ui::AddPhrase(column, "Caption", key, {0.5f, 1.0f}, {width - 16.0f, 40.0f},
+                                  {0.0f, -40.0f}, kCaption, false, ui::kSoft)
+                        ->label);
 }
 
 void BuildTopRow(host::Node& hud) {

@@ -120,7 +120,7 @@ void BuildLevelSelectedPopup(host::Node& panel) {
         if (!level || !profiles || !profiles->local_profile) return 0;
         return LevelTexts::Stars(*level, profiles->local_profile->GetScore(level->level));
     });
-    LevelTexts::AddGoal(card, -330.0f, ui::kCream);
+    LevelTexts::AddGoal(card, -280.0f, ui::kCream);
     ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f}, {340.0f, 120.0f}, {0.0f, 110.0f},
                   SessionActions::StartLevel, 56.0f);
     host::UIButton* close =

@@ -72,14 +72,16 @@ void AddMuteButton(host::Node& card, host::Vector2 position) {
     host::UIImage* icon = ui::AddImage(button->node(), "Icon", "music_on", {0.0f, 0.5f},
                                        {60.0f, 60.0f}, {62.0f, 6.0f});
     icon->node().AddComponent<Zarvo::MuteIcon>("music_on", "music_off");
-    ui::AddPhrase(button->node(), "Caption", "button_music", {0.0f, 0.5f}, {190.0f, 60.0f},
-                  {190.0f, 6.0f}, 36.0f, true)
-        ->label->wrap = false;
+    ui::FitOneLine(*ui::AddPhrase(button->node(), "Caption", "button_music", {0.0f, 0.5f},
+                                  {190.0f, 60.0f}, {190.0f, 6.0f}, 36.0f, true)
+                        ->label);
 }
 
 void AddVolume(host::Node& card, const char* name, const char* captionKey, float y, bool music) {
-    ui::AddPhrase(card, std::string(name) + "Caption", captionKey, {0.5f, 1.0f}, {200.0f, 60.0f},
-                  {-180.0f, y}, 36.0f, false, ui::kSoft, host::TextAlign::Left);
+    ui::FitOneLine(*ui::AddPhrase(card, std::string(name) + "Caption", captionKey, {0.5f, 1.0f},
+                                  {200.0f, 60.0f}, {-180.0f, y}, 36.0f, false, ui::kSoft,
+                                  host::TextAlign::Left)
+                        ->label);
     host::UISlider* slider =
         ui::AddSlider(card, name, {0.5f, 1.0f}, {330.0f, 60.0f}, {90.0f, y}, [music](float v) {
             if (!AudioAssistant::main) return;
@@ -97,8 +99,10 @@ void AddVolume(host::Node& card, const char* name, const char* captionKey, float
 }
 
 void AddLanguageMenu(host::Node& card, float y) {
-    ui::AddPhrase(card, "LanguageCaption", "pause_language", {0.5f, 1.0f}, {200.0f, 60.0f},
-                  {-180.0f, y}, 36.0f, false, ui::kSoft, host::TextAlign::Left);
+    ui::FitOneLine(*ui::AddPhrase(card, "LanguageCaption", "pause_language", {0.5f, 1.0f},
+                                  {200.0f, 60.0f}, {-180.0f, y}, 36.0f, false, ui::kSoft,
+                                  host::TextAlign::Left)
+                        ->label);
     host::UIDropdown* menu =
         ui::AddDropdown(card, "Language", {0.5f, 1.0f}, {330.0f, 80.0f}, {90.0f, y}, 34.0f);
     menu->node().AddComponent<Zarvo::LanguagesDropdownMenu>();
@@ -218,9 +222,9 @@ void BuildWin(host::Node& panel) {
 }
 
 void BuildLose(host::Node& panel) {
-    host::Node& card = ui::AddCard(panel, 600.0f, "lose_title");
-    LevelTexts::AddGoal(card, -160.0f, ui::kSoft);
-    AddScore(card, -310.0f);
+    host::Node& card = ui::AddCard(panel, 640.0f, "lose_title");
+    LevelTexts::AddGoal(card, -150.0f, ui::kSoft);
+    AddScore(card, -350.0f);
     ui::AddButton(card, "Levels", "button_levels", {0.5f, 0.0f}, {250.0f, 110.0f},
                   {-140.0f, 100.0f}, SessionActions::Quit);
     host::UIButton* retry =

@@ -37,6 +37,11 @@ host::UIImage* AddImage(host::Node& parent, std::string name, std::string sprite
     return image;
 }
 
+void FitOneLine(host::UILabel& label) {
+    label.wrap = false;
+    label.shrinkToFit = true;
+}
+
 host::UILabel* AddLabel(host::Node& node, std::string text, float fontSize, bool bold,
                         host::Color color, host::TextAlign align) {
     auto* label = node.AddComponent<host::UILabel>();
@@ -111,12 +116,13 @@ host::UIButton* AddButton(host::Node& parent, std::string name, Caption caption,
     if (!caption.text.empty()) {
         // The caption sits a little above the middle: the picture's lip takes the bottom.
         host::UIRect* text = AddRect(node, "Caption");
-        text->Stretch(8.0f, size.y * 0.12f, 8.0f, 0.0f);
-        if (caption.phrase) {
-            AddPhrase(text->node(), std::move(caption.text), fontSize, true)->label->wrap = false;
-        } else {
-            AddLabel(text->node(), std::move(caption.text), fontSize, true);
-        }
+        // Inset from the picture's rounded ends, so a long word stays on the face.
+        text->Stretch(22.0f, size.y * 0.12f, 22.0f, 0.0f);
+        host::UILabel* label =
+            caption.phrase
+                ? AddPhrase(text->node(), std::move(caption.text), fontSize, true)->label.get()
+                : AddLabel(text->node(), std::move(caption.text), fontSize, true);
+        FitOneLine(*label);
     }
     return button;
 }
@@ -161,7 +167,7 @@ host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector
     host::UIRect* text = AddRect(node, "Caption");
     text->Stretch(16.0f, size.y * 0.12f, 48.0f, 0.0f);
     host::UILabel* caption = AddLabel(text->node(), "", fontSize, true);
-    caption->wrap = false;
+    FitOneLine(*caption);
     dropdown->captionLabel = caption;
     // The sign that a press opens a list.
     AddLabel(node, "Arrow", "\u25BE", {1.0f, 0.5f}, {40.0f, size.y}, {-32.0f, size.y * 0.06f},
@@ -174,8 +180,10 @@ host::Node& AddCard(host::Node& panel, float height, const std::string& titleKey
     host::UIRect* card = AddPlaced(panel, "Card", {0.5f, 0.5f}, {620.0f, height});
     AddPanelBack(card->node())->sprite = "card";
     if (!titleKey.empty()) {
-        AddPhrase(card->node(), "Title", titleKey, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -66.0f},
-                  56.0f, true, kGold, host::TextAlign::Center, std::move(masks));
+        FitOneLine(*AddPhrase(card->node(), "Title", titleKey, {0.5f, 1.0f}, {560.0f, 80.0f},
+                              {0.0f, -66.0f}, 56.0f, true, kGold, host::TextAlign::Center,
+                              std::move(masks))
+                        ->label);
     }
     return card->node();
 }

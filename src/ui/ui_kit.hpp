@@ -61,6 +61,10 @@ struct Caption {
     bool phrase = true;
 };
 
+/// Keeps the label on one line, drawn smaller where a language's words would not fit: for
+/// captions and titles, whose longest translation must still fit.
+void FitOneLine(host::UILabel& label);
+
 /// A label that fills `node`: literal text, for numbers and symbols.
 host::UILabel* AddLabel(host::Node& node, std::string text, float fontSize, bool bold,
                         host::Color color = kCream,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -119,6 +120,51 @@ TEST(CheckContent, ABrokenTableAndAMissingTemplateAreFaults) {
     EXPECT_NE(run.err.find(content.Path("sprites/cell.svg") + ":1: malformed XML"),
               std::string::npos)
         << run.err;
+}
+
+// The shipped phrase files, broken the ways a translator might break them.
+TEST(CheckContent, LanguageFilesAreCheckedAgainstEnglishAndTheGame) {
+    const ContentCopy content;
+    const auto read = [&content](const std::string& file) {
+        std::ifstream in(content.root() / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto lineOf = [](const std::string& text, const std::string& fragment) {
+        return std::to_string(1 +
+                              std::count(text.begin(), text.begin() + text.find(fragment), '\n'));
+    };
+    std::string german = read("languages/German.xml");
+    const std::size_t quit = german.find("<phrase key=\"button_quit\"");
+    ASSERT_NE(quit, std::string::npos);
+    german.erase(quit, german.find('\n', quit) + 1 - quit);
+    content.Write("languages/German.xml", german);
+
+    std::string french = read("languages/French.xml");
+    const std::string level = "key=\"level_title\" text=\"";
+    french.replace(french.find("{level}", french.find(level)), 7, "{niveau}");
+    content.Write("languages/French.xml", french);
+
+    std::string english = read("languages/English.xml");
+    const std::string play = "<phrase key=\"button_play\" text=\"Play\"/>";
+    english.replace(english.find(play), play.size(), "");
+    content.Write("languages/English.xml", english);
+    content.Write("languages/Spanish.xml", "<phrases>\n  <phrase key=\"a\" text=\"b\">\n");
+
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    const std::string germanLine = lineOf(german, "<phrase key=\"button_restart\"");
+    for (const std::string& expected : {
+             content.Path("languages/German.xml") + ":" + germanLine +
+                 ": the key \"button_quit\" is missing (languages/English.xml:",
+             content.Path("languages/French.xml") + ":" + lineOf(french, level) +
+                 ": the phrase of \"level_title\" has the placeholders {niveau}",
+             content.Path("languages/English.xml") +
+                 ":5: the key \"button_play\" is missing: the game shows it",
+             content.Path("languages/Spanish.xml") + ":2: malformed XML",
+         }) {
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.err;
+    }
 }
 
 TEST(CheckContent, AMissingFolderIsSaidInOneLine) {

@@ -9,6 +9,8 @@
 #include "host/platform.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
+#include "host/sdl/sdl_runtime.hpp"
+#include "host/sdl/text_cache.hpp"
 #include "host/ui_label.hpp"
 #include "localization/language_catalogue.hpp"
 #include "localization/localization_assistant.hpp"
@@ -160,6 +162,26 @@ TEST_P(LocalizedPagesTest, EveryVisibleTextIsAPhraseOfTheLanguage) {
     }
     EXPECT_GT(checked.size(), 30u) << "the pages were shown";
     EXPECT_EQ(LocalizationAssistant::main->missingKeys(), (std::set<std::string, std::less<>>{}));
+}
+
+// Both faces the game writes with have a glyph for every character of every phrase, of the
+// languages' own names and of the symbols the pages use.
+TEST_P(LocalizedPagesTest, TheFontShowsEveryCharacter) {
+    const Language language = GetParam();
+    std::string error;
+    auto runtime = host::sdl::SdlRuntime::Start(true, error);
+    ASSERT_TRUE(runtime) << error;
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    std::string text = std::string(Zarvo::NativeName(language)) + "\u2715\u2713\u25BE";
+    for (const auto& [key, phrase] : LocalizationAssistant::Load(language, content))
+        text += phrase;
+    const host::sdl::FontFiles fonts = host::sdl::FindFonts(MATCH3_SOURCE_CONTENT);
+    for (const auto& face : {fonts.regular, fonts.bold}) {
+        ASSERT_FALSE(face.empty()) << "no DejaVu Sans on this machine";
+        for (char32_t missing : host::sdl::MissingGlyphs(face, text))
+            ADD_FAILURE() << face << " has no glyph for U+" << std::hex
+                          << static_cast<std::uint32_t>(missing);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LocalizedPagesTest,

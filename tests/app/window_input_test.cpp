@@ -18,10 +18,16 @@
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/text_cache.hpp"
 #include "host/sdl/window.hpp"
+#include "host/ui_button.hpp"
+#include "host/ui_dropdown.hpp"
+#include "host/ui_label.hpp"
 #include "host/weak.hpp"
 #include "input/control_assistant.hpp"
+#include "localization/localization_assistant.hpp"
 #include "services/audio_assistant.hpp"
 #include "session/session_assistant.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/cpanel.hpp"
 #include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
 
@@ -71,15 +77,40 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         host::Input& input = host::Input::Get();
         input.Reset();
         window->OutputSize(input.screenWidth, input.screenHeight);
-        scene = std::make_unique<host::Scene>(11);
-        const host::FolderResources content(MATCH3_SOURCE_CONTENT);
-        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{store, audio, clock, platform},
-                                   GameSceneOptions{1, false, {}})
-                        .empty());
         const std::filesystem::path folder(MATCH3_SOURCE_CONTENT);
         renderer = std::make_unique<host::sdl::SceneRenderer>(
             window->renderer(), folder / "sprites", host::sdl::FindFonts(folder));
+        Build(store);
+    }
+    // A fresh game on `saves`, as a start of the program would make it.
+    void Build(host::KeyValueStore& saves) {
+        frames.reset();
+        scene.reset();
+        Zarvo::Level::ResetRegistry();
+        scene = std::make_unique<host::Scene>(11);
+        const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{saves, audio, clock, platform},
+                                   GameSceneOptions{1, false, {}})
+                        .empty());
         frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
+    }
+    // The widget at this path below the interface root, once the interface has settled.
+    template <class T>
+    T* Widget(const std::string& path) {
+        EXPECT_TRUE(FramesUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
+        frames->Frame(kFrame);  // laid out
+        host::Node* node = scene->Find("UI")->Find(path);
+        return node && node->activeInHierarchy() ? node->GetComponent<T>() : nullptr;
+    }
+    void Click(host::Vector2 at) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        frames->Frame(kFrame);
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        frames->Frame(kFrame);
+    }
+    std::string Text(const std::string& path) {
+        auto* label = Widget<host::UILabel>(path);
+        return label ? label->text : "";
     }
     // Until the level plays, its board in view and at rest.
     void Play() {
@@ -222,6 +253,41 @@ TEST_F(WindowInputTest, TheLoopStaysBusyWhileTheBoardIsBuiltBehindAStillPage) {
     ASSERT_TRUE(SessionAssistant::main->isPlaying);
     EXPECT_GE(building, 7 * 7) << "a frame for each cell of level 1";
     EXPECT_EQ(quiet, 0);
+}
+
+// The language menu on the pause page, driven by clicks: the texts change at once, and the
+// next start of the game, reading the saves from disk, speaks the chosen language.
+TEST_F(WindowInputTest, ALanguagePickedInThePauseMenuShowsAtOnceAndSurvivesARestart) {
+    test::TempDir dir;
+    auto saves = std::make_unique<host::FileKeyValueStore>(dir.path() / "save.kv");
+    Build(*saves);
+    Play();
+    auto* pause = Widget<host::UIButton>("HUD/TopRow/PauseButton");
+    ASSERT_NE(pause, nullptr);
+    Click(pause->screenRect.center());
+    ASSERT_EQ(Text("PausePopup/Card/Resume/Caption"), "Resume");
+
+    auto* menu = Widget<host::UIDropdown>("PausePopup/Card/Language");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->options,
+              (std::vector<std::string>{"English", "Deutsch", "Français", "Español", "Русский"}));
+    Click(menu->screenRect.center());
+    ASSERT_TRUE(menu->expanded());
+    Click(menu->optionRect(1).center());
+    EXPECT_FALSE(menu->expanded());
+    EXPECT_EQ(Zarvo::LocalizationAssistant::main->current_language, Zarvo::Language::German);
+    EXPECT_EQ(Text("PausePopup/Card/Resume/Caption"), "Fortsetzen");
+    EXPECT_EQ(Text("PausePopup/Card/Title"), "Pause");
+    EXPECT_EQ(Text("HUD/Panel/Score/Caption"), "Punkte");
+
+    // What is on disk now, were the game killed, is all the next one has.
+    host::FileKeyValueStore reopened(dir.path() / "save.kv");
+    EXPECT_EQ(reopened.GetString("Language"), "German");
+    Build(reopened);
+    saves.reset();
+    Play();
+    EXPECT_EQ(Zarvo::LocalizationAssistant::main->current_language, Zarvo::Language::German);
+    EXPECT_EQ(Text("HUD/Panel/Score/Caption"), "Punkte");
 }
 
 TEST_P(WindowInputTest, ADragThatMakesALineSwapsClearsTheLineAndRefillsTheBoard) {

@@ -322,7 +322,8 @@ void HashCommand(Hasher& h, const DrawCommand& c, const DrawList& list) {
     h.Bytes(box, sizeof box);
     const unsigned char flags[] = {c.flipX,          c.flipY,
                                    c.bold,           static_cast<unsigned char>(c.align),
-                                   c.preserveAspect, static_cast<unsigned char>(c.valign)};
+                                   c.preserveAspect, static_cast<unsigned char>(c.valign),
+                                   c.shrinkToFit};
     h.Bytes(flags, sizeof flags);
     if (c.clipped) {
         const int clip[] = {c.clip.x, c.clip.y, c.clip.width, c.clip.height};

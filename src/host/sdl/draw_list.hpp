@@ -50,6 +50,8 @@ struct DrawCommand {
     float boxWidth = 0.0f;
     float boxHeight = 0.0f;
     float wrapWidth = 0.0f;
+    /// Text drawn smaller where it would be wider than boxWidth.
+    bool shrinkToFit = false;
     VerticalAlign valign = VerticalAlign::Middle;
     /// Posed this frame by a looping clip (Node::loopPosedFrame, on its node or above): an
     /// ornament that may be shown at a lower rate. Not part of the fingerprint.

@@ -203,7 +203,7 @@ PixelRect SceneRenderer::Reach(const DrawCommand& c, const DrawList& list) {
         case DrawCommand::Kind::Text: {
             if (c.angle != 0.0f || !c.name) return whole;
             const TextCache::Rendered* text =
-                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, InkOf(c.color));
+                texts_->Get(*c.name, TextHeight(c), c.bold, c.align, c.wrapWidth, InkOf(c.color));
             if (!text) return {};
             // As DrawText places it, with its shadow below and to the right.
             float anchorX = 0.0f;
@@ -499,10 +499,24 @@ void SceneRenderer::DrawSprite(const DrawCommand& c) {
     if (restoreCopy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
+float SceneRenderer::TextHeight(const DrawCommand& c) {
+    if (!c.shrinkToFit || c.boxWidth < 1.0f || !c.name) return c.height;
+    float height = c.height;
+    // The face's sizes come in steps, so a second look makes sure the smaller one fits.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const TextCache::Rendered* text =
+            texts_->Get(*c.name, height, c.bold, c.align, c.wrapWidth, InkOf(c.color));
+        if (!text || static_cast<float>(text->width) <= c.boxWidth) break;
+        height *= c.boxWidth / static_cast<float>(text->width);
+    }
+    return height;
+}
+
 void SceneRenderer::DrawText(const DrawCommand& c) {
     const Ink ink = InkOf(c.color);
+    const float height = TextHeight(c);
     const TextCache::Rendered* text =
-        texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, ink);
+        texts_->Get(*c.name, height, c.bold, c.align, c.wrapWidth, ink);
     if (!text) return;
     // Drawn at the face's own size, a step from the asked height at most: copied, not scaled.
     const float w = static_cast<float>(text->width);
@@ -526,7 +540,7 @@ void SceneRenderer::DrawText(const DrawCommand& c) {
     if (c.color.r * 0.3f + c.color.g * 0.59f + c.color.b * 0.11f > 0.5f) {
         const Ink shade{0, 0, 20, 115};
         if (const TextCache::Rendered* shadow =
-                texts_->Get(*c.name, c.height, c.bold, c.align, c.wrapWidth, shade)) {
+                texts_->Get(*c.name, height, c.bold, c.align, c.wrapWidth, shade)) {
             const float offset = ShadowOffset(c);
             copy(*shadow, {dst.x + std::round(offset * 0.5f), dst.y + offset, w, h});
         }

@@ -90,6 +90,9 @@ class SceneRenderer {
     SDL_Texture* SpriteTexture(const DrawCommand& c);
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
+    /// The line height a text command is drawn at: its own, or less where it must shrink to
+    /// fit its box.
+    float TextHeight(const DrawCommand& c);
     void DrawLine(const DrawCommand& c, const DrawList& list);
     void DrawStrip(const DrawList& list, const DrawCommand& c, float width, Color color,
                    bool additive);

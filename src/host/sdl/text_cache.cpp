@@ -60,6 +60,40 @@ FontFiles FindFonts(const std::filesystem::path& contentRoot) {
     return files;
 }
 
+std::vector<char32_t> MissingGlyphs(const std::filesystem::path& fontFile, std::string_view text) {
+    // Code points of the text; a malformed byte counts as U+FFFD.
+    std::vector<char32_t> codes;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80    ? 1
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+            codes.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) |
+                   (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        codes.push_back(code);
+        i += static_cast<std::size_t>(length);
+    }
+    std::vector<char32_t> missing;
+    TTF_Font* font = TTF_OpenFont(fontFile.string().c_str(), 16);
+    for (char32_t code : codes) {
+        if (code == U'\n' || code == U'\t') continue;
+        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(code))) continue;
+        if (std::find(missing.begin(), missing.end(), code) == missing.end())
+            missing.push_back(code);
+    }
+    if (font) TTF_CloseFont(font);
+    return missing;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, std::size_t maxEntries)
     : renderer_(renderer),
       files_(std::move(fonts)),

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,6 +26,11 @@ struct FontFiles {
 /// DejaVu Sans and Sans Bold: `content/fonts/` first (a build may ship its own), then the
 /// system's fonts-dejavu-core folder. Paths that do not exist are left empty.
 FontFiles FindFonts(const std::filesystem::path& contentRoot);
+
+/// The characters of the UTF-8 `text` that the face in `fontFile` has no glyph for, each
+/// once, in order of appearance (line breaks and tabs are not looked for). Every character
+/// when the face cannot be opened. Needs SDL_ttf started (SdlRuntime).
+std::vector<char32_t> MissingGlyphs(const std::filesystem::path& fontFile, std::string_view text);
 
 /// The colour a text is rendered in, its alpha baked into the texture: a texture drawn
 /// untinted takes the renderer's fast path.

@@ -31,7 +31,8 @@ void AddBox(DrawList& out, const Rect& r, const std::string* sprite, Color color
 }
 
 void AddText(DrawList& out, const std::string& text, const Rect& r, float lineHeight, bool bold,
-             TextAlign align, DrawCommand::VerticalAlign valign, bool wrap, Color color) {
+             TextAlign align, DrawCommand::VerticalAlign valign, bool wrap, Color color,
+             bool shrinkToFit = false) {
     if (text.empty() || color.a <= 0.0f || lineHeight < 1.0f) return;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Text;
@@ -45,6 +46,7 @@ void AddText(DrawList& out, const std::string& text, const Rect& r, float lineHe
     c.align = align;
     c.valign = valign;
     c.wrapWidth = wrap ? std::max(1.0f, r.width) : 0.0f;
+    c.shrinkToFit = shrinkToFit;
     out.commands.push_back(c);
 }
 
@@ -69,7 +71,7 @@ void AddWidget(DrawList& out, const UIWidget& w) {
     } else if (auto* label = dynamic_cast<const UILabel*>(&w)) {
         AddText(out, label->text, label->screenRect, label->pixelFontSize(), label->bold,
                 label->alignment, ToVertical(label->verticalAlignment), label->wrap,
-                label->drawColor());
+                label->drawColor(), label->shrinkToFit);
     } else if (auto* slider = dynamic_cast<const UISlider*>(&w)) {
         const Color tint = slider->worldTint();
         AddBox(out, slider->screenRect, &slider->trackSprite, slider->trackColor * tint);
