@@ -11,6 +11,7 @@
 #include "host/key_value_store.hpp"
 #include "host/platform.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/ui_assistant.hpp"
@@ -67,9 +68,9 @@ class SettledBoard {
             host::Input::Get().Reset();
             host::Input::Get().screenWidth = 720;
             host::Input::Get().screenHeight = 1280;
-            Report(app::BuildGameScene(*scene_, content,
-                                       app::GameServices{store_, audio_, clock_, platform_},
-                                       {kBenchLevel, false, {}}));
+            Report(app::BuildGameScene(
+                *scene_, content, app::GameServices{store_, audio_, clock_, platform_, billing_},
+                {kBenchLevel, false, {}}));
             // Registered after the shipped ones, before the first frame starts it.
             Level::all[kBenchLevel] = FullBoard(size);
         } else {
@@ -103,6 +104,7 @@ class SettledBoard {
     host::SilentAudio audio_;
     host::FakeClock clock_;
     host::FixedPlatform platform_;
+    host::SandboxBilling billing_{{}};
     std::unique_ptr<host::Scene> scene_;
     bool settled_ = false;
 };

@@ -15,12 +15,15 @@
 #include "host/node.hpp"
 #include "host/platform.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "localization/i_need_localization.hpp"
 #include "localization/language_catalogue.hpp"
 #include "profile/profile_settings.hpp"
 #include "services/content_assistant.hpp"
 #include "services/sound_recipes.hpp"
+#include "store/store_catalogue.hpp"
+#include "wheel/spin_wheel_table.hpp"
 
 #include <pugixml.hpp>
 
@@ -100,10 +103,11 @@ std::vector<std::string> RequiredPhraseKeys(const host::Resources& content) {
     host::SilentAudio audio;
     const host::FakeClock clock;
     const host::FixedPlatform platform;
+    host::SandboxBilling billing({});
     std::set<std::string> keys;
     {
         host::Scene scene(0);
-        const GameServices services{store, audio, clock, platform};
+        const GameServices services{store, audio, clock, platform, billing};
         if (!BuildGameScene(scene, content, services, GameSceneOptions{0, false, {}}).empty())
             return {};
         for (const host::Component* component : scene.FindAll<host::Component>(true)) {
@@ -159,9 +163,31 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
     const auto levels = Zarvo::BoardContent::ReadLevels(content, catalogue, faults);
     report.AddAll(faults);
     report.AddAll(Zarvo::LanguageCatalogue::Check(content, RequiredPhraseKeys(content)));
+    const auto hasSprite = [&content](std::string_view name) {
+        const std::string base = "sprites/" + std::string(name);
+        return content.LoadText(base + ".svg").has_value() ||
+               content.LoadText(base + ".png").has_value();
+    };
+    report.AddAll(Zarvo::CheckStoreContent(content, hasSprite));
+    {
+        std::vector<ContentFault> wheel;
+        std::vector<ContentFault> ignored;  // the store's own faults are reported above
+        const Zarvo::StoreCatalogue store = Zarvo::StoreCatalogue::Parse(
+            content.LoadText(Zarvo::StoreCatalogue::kPath).value_or("{}"), ignored);
+        const std::string path(Zarvo::SpinWheelTable::kPath);
+        Zarvo::SpinWheelTable::Parse(
+            Text(content, path, report), wheel,
+            [&store](std::string_view id) { return store.FindItem(id) != nullptr; }, hasSprite);
+        report.AddAll(wheel);
+    }
 
-    std::set<std::string> done{chips, blocks, parameters,
-                               std::string(Zarvo::LanguageCatalogue::kPath)};
+    std::set<std::string> done{chips,
+                               blocks,
+                               parameters,
+                               std::string(Zarvo::LanguageCatalogue::kPath),
+                               std::string(Zarvo::StoreCatalogue::kPath),
+                               std::string(Zarvo::SandboxSettings::kPath),
+                               std::string(Zarvo::SpinWheelTable::kPath)};
     for (const auto& level : levels)
         done.insert(level.file);
     const std::vector<std::string> files = AllFiles(contentDir);

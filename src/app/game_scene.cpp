@@ -11,6 +11,7 @@
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
 #include "host/audio.hpp"
+#include "host/billing.hpp"
 #include "host/clock.hpp"
 #include "host/key_value_store.hpp"
 #include "host/log.hpp"
@@ -18,6 +19,7 @@
 #include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "host/sdl/sdl_platform.hpp"
 #include "host/ui_canvas.hpp"
@@ -32,8 +34,11 @@
 #include "services/sound_bank.hpp"
 #include "services/sound_bank_loader.hpp"
 #include "session/session_assistant.hpp"
+#include "store/store_catalogue.hpp"
+#include "store/zarvo_store_assistant.hpp"
 #include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
+#include "wheel/spin_wheel_table.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,6 +110,24 @@ void AddLocalization(host::Scene& scene, const host::Resources& content,
         ->AddComponent<LocalizationAssistant>(services.store, content, std::move(settings));
 }
 
+void AddStore(host::Scene& scene, const host::Resources& content, const GameServices& services) {
+    const StoreCatalogue catalogue = StoreCatalogue::Load(content);
+    auto* store = scene.CreateNode("ZarvoStoreAssistant")
+                      ->AddComponent<ZarvoStoreAssistant>(services.billing, services.store);
+    for (const StoreCatalogue::Item& item : catalogue.items)
+        store->items.push_back({item.name, item.id, item.icon});
+    for (const StoreCatalogue::Iap& iap : catalogue.iaps)
+        store->iaps.push_back({iap.id, iap.sku, iap.good, iap.count});
+    store->offers = catalogue.offers;
+}
+
+void AddWheel(const host::Resources& content) {
+    const SpinWheelTable table = SpinWheelTable::Load(content);
+    if (!ProjectParameters::main) return;
+    ProjectParameters::main->spinWheelRewards = table.rewards;
+    ProjectParameters::main->spinCost = table.spinCost;
+}
+
 host::Camera* AddBoardCamera(host::Scene& scene) {
     host::Node* node = scene.CreateNode("GameCamera");
     node->localPosition = {0.0f, 0.0f, -10.0f};
@@ -160,7 +183,21 @@ struct Services {
     std::unique_ptr<host::KeyValueStore> store;
     host::SystemClock clock;
     std::unique_ptr<host::Platform> platform;
+    std::unique_ptr<host::Billing> billing;
 };
+
+// The store the game sells through: the sandbox, which takes no money, on every platform we
+// build so far. A platform's own store provider plugs in here.
+std::unique_ptr<host::Billing> MakeBilling(const host::Resources& content,
+                                           const std::filesystem::path& dataDir) {
+    const SandboxSettings settings = SandboxSettings::Load(content);
+    auto sandbox = std::make_unique<host::SandboxBilling>(
+        settings.products,
+        dataDir.empty() ? std::filesystem::path() : dataDir / kSandboxJournalName);
+    sandbox->outcomeOverride = settings.outcome;
+    sandbox->pendingSeconds = settings.pendingSeconds;
+    return sandbox;
+}
 
 }  // namespace
 
@@ -190,6 +227,8 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
     AddSound(scene, content, services, options);
     AddProfile(scene, content, services, options);
     AddLocalization(scene, content, services, options);
+    AddStore(scene, content, services);
+    AddWheel(content);
     host::Camera* camera = AddBoardCamera(scene);
     // The canvas comes before the board input: it decides, earlier in each frame, whether
     // the pointer is over a widget.
@@ -252,8 +291,9 @@ SceneBuilder GameSceneFor(const Options& options) {
         } else {
             services->platform = std::make_unique<host::FixedPlatform>();
         }
-        const GameServices game{*services->store, given.audio, services->clock,
-                                *services->platform};
+        services->billing = MakeBilling(content, given.dataDir);
+        const GameServices game{*services->store, given.audio, services->clock, *services->platform,
+                                *services->billing};
         GameSceneOptions sceneOptions{level, !window, language};
         const auto faults = BuildGameScene(scene, content, game, sceneOptions);
         if (!faults.empty()) {

@@ -12,6 +12,7 @@
 
 namespace host {
 class Audio;
+class Billing;
 class Clock;
 class KeyValueStore;
 class Platform;
@@ -30,6 +31,8 @@ struct GameServices {
     const host::Clock& clock;
     /// The device's language, for a first start.
     const host::Platform& platform;
+    /// The in-app store that sells the billing products.
+    host::Billing& billing;
 };
 
 struct GameSceneOptions {
@@ -55,7 +58,7 @@ std::vector<Zarvo::ContentFault> BuildGameScene(host::Scene& scene, const host::
 
 /// The whole game in a fresh `scene` (its seed decides the game): the play core above, then
 /// sound and music (the sound bank), the player profile, the language with its phrases, the
-/// board camera that frames the
+/// store with its catalogue, the spin wheel's sectors, the board camera that frames the
 /// board, the interface canvas with every page (see PagesBuilder), the board input, and with
 /// `options.level` the start of that level. The level registry is started afresh. Returns
 /// the content faults; when there are any, only the play core was built and the scene must
@@ -71,6 +74,8 @@ std::string DescribeFaults(const std::vector<Zarvo::ContentFault>& faults,
 
 /// Name of the file, in the data folder, that holds the player's saves and settings.
 inline constexpr const char* kSaveFileName = "save.kv";
+/// Name of the file, in the data folder, where the sandbox store keeps its transactions.
+inline constexpr const char* kSandboxJournalName = "sandbox-billing.txt";
 
 /// The game for the window and the screenshot: saves in the data folder the runner hands
 /// over (in memory when it hands none), the system clock, and for a screenshot the level of

@@ -5,9 +5,11 @@
 #include "hud/hud_builder.hpp"
 #include "map/map_screens.hpp"
 #include "pages/level_screens.hpp"
+#include "store/store_page.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
 #include "ui/ui_kit.hpp"
+#include "wheel/wheel_pages.hpp"
 
 #include <functional>
 #include <map>
@@ -50,6 +52,9 @@ const std::vector<PanelSpec>& Panels() {
         {"NoMoreMovesPopup", BuildNoMoreMoves, true},
         {"WinPopup", BuildWin, true},
         {"LosePopup", BuildLose, true},
+        {"SpinWheel", BuildSpinWheel, true},
+        {"SpinWheelReward", BuildSpinWheelReward, true},
+        {"Store", BuildStore, true},
     };
     return panels;
 }
@@ -67,6 +72,10 @@ const std::vector<PageSpec>& Pages() {
         {"YouWin", {"Dim", "WinPopup"}},
         {"YouWinBestScore", {"Dim", "WinPopup"}},
         {"YouLose", {"Dim", "LosePopup"}},
+        {"SpinWheel", {"MapBackground", "Dim", "SpinWheel"}, "map"},
+        {"SpinWheelReward", {"MapBackground", "Dim", "SpinWheel", "SpinWheelReward"}, "map"},
+        // Shopping in the middle of a level stops its clock.
+        {"Store", {"MapBackground", "Dim", "Store"}, "-", 0.0f},
     };
     return pages;
 }

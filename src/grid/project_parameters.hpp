@@ -48,7 +48,9 @@ class ProjectParameters : public host::Component {
     float music_volume_max = 0.4f;
     /// Store identifier used for the store page link.
     std::string ios_AppID;
+    /// The wheel's eight sectors, clockwise from the top, and the seeds a paid spin costs.
     std::vector<SpinWheelReward> spinWheelRewards;
+    std::int32_t spinCost = 30;
     std::vector<ComboFeedbackEntry> feedbacks;
 
     void Awake() override;

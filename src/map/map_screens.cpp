@@ -12,6 +12,8 @@
 #include "pages/level_texts.hpp"
 #include "pages/session_actions.hpp"
 #include "profile/profile_assistant.hpp"
+#include "store/zarvo_store_assistant.hpp"
+#include "store/zarvo_store_purchaser.hpp"
 #include "ui/android_back_button.hpp"
 #include "ui/item_counter.hpp"
 #include "ui/ui_assistant.hpp"
@@ -42,6 +44,19 @@ host::Node& AddCounter(host::Node& bar, const char* name, const char* sprite, bo
     return rect->node();
 }
 
+// A round button with a picture and its caption under it, in a bottom corner (`side` -1
+// left, 1 right).
+void AddCornerButton(host::Node& panel, const char* name, const char* sprite,
+                     const char* captionKey, float side, std::function<void()> onClick) {
+    host::UIButton* button =
+        ui::AddButton(panel, name, "", {side < 0.0f ? 0.0f : 1.0f, 0.0f}, {112.0f, 112.0f},
+                      {-side * 80.0f, 110.0f}, std::move(onClick));
+    ui::AddImage(button->node(), "Icon", sprite, {0.5f, 0.5f}, {72.0f, 72.0f}, {0.0f, 6.0f});
+    ui::FitOneLine(*ui::AddPhrase(button->node(), "Caption", captionKey, {0.5f, 0.0f},
+                                  {150.0f, 40.0f}, {0.0f, -22.0f}, 28.0f, true)
+                        ->label);
+}
+
 // The number of `item` the player holds, beside a counter's icon.
 void AddItemCount(host::Node& counter, const char* item, float width) {
     host::UILabel* label =
@@ -67,6 +82,27 @@ void AddStarRow(host::Node& parent, host::Vector2 position, float size,
         for (std::size_t i = 0; i < images.size(); ++i)
             images[i]->sprite = static_cast<int>(i) < filled ? "star" : "star_empty";
     });
+}
+
+// Full lives now, for seeds: the store's offer of lives, when it has one.
+void AddRefill(host::Node& card) {
+    const Zarvo::ZarvoStoreAssistant* store = Zarvo::ZarvoStoreAssistant::main;
+    if (!store) return;
+    const auto offer = std::find_if(store->offers.begin(), store->offers.end(),
+                                    [](const auto& o) { return o.good == "life"; });
+    if (offer == store->offers.end()) return;
+    host::UIButton* button =
+        ui::AddButton(card, "Refill", "", {0.5f, 0.0f}, {420.0f, 100.0f}, {0.0f, 230.0f}, [] {});
+    ui::FitOneLine(*ui::AddPhrase(button->node(), "Caption", "refill_lives", {0.0f, 0.5f},
+                                  {230.0f, 56.0f}, {145.0f, 6.0f}, 34.0f, true)
+                        ->label);
+    ui::AddImage(button->node(), "Coin", "coin", {1.0f, 0.5f}, {44.0f, 44.0f}, {-120.0f, 6.0f});
+    host::UILabel* price = ui::AddLabel(button->node(), "Price", "", {1.0f, 0.5f}, {90.0f, 56.0f},
+                                        {-55.0f, 6.0f}, 34.0f, true);
+    auto* purchaser = button->node().AddComponent<Zarvo::ZarvoStorePurchaser>(
+        offer->seeds, offer->good, offer->count);
+    purchaser->price = price;
+    purchaser->purchaseButton = button;
 }
 
 }  // namespace
@@ -101,13 +137,20 @@ void BuildLevelList(host::Node& panel) {
     view->grid = &grid->node();
     host::Weak<LevelListView> self(view);
     view->previous = ui::AddButton(panel, "Previous", ui::Caption::Symbol("<"), {0.5f, 0.0f},
-                                   {110.0f, 100.0f}, {-220.0f, 90.0f}, [self] {
+                                   {100.0f, 100.0f}, {-150.0f, 90.0f}, [self] {
                                        if (auto* v = self.get()) v->ShowPage(v->page() - 1);
                                    });
     view->next = ui::AddButton(panel, "Next", ui::Caption::Symbol(">"), {0.5f, 0.0f},
-                               {110.0f, 100.0f}, {220.0f, 90.0f}, [self] {
+                               {100.0f, 100.0f}, {150.0f, 90.0f}, [self] {
                                    if (auto* v = self.get()) v->ShowPage(v->page() + 1);
                                });
+    // The wheel bottom left, the store bottom right.
+    AddCornerButton(panel, "WheelButton", "item_spin", "button_wheel", -1.0f,
+                    [] { ShowPage("SpinWheel"); });
+    AddCornerButton(panel, "StoreButton", "store", "button_store", 1.0f, [] {
+        Zarvo::ZarvoStoreAssistant::selectedItemId.clear();
+        ShowPage("Store");
+    });
     view->pageLabel =
         ui::AddLabel(panel, "Page", "", {0.5f, 0.0f}, {240.0f, 60.0f}, {0.0f, 90.0f}, 40.0f, true);
 }
@@ -130,11 +173,12 @@ void BuildLevelSelectedPopup(host::Node& panel) {
 }
 
 void BuildNotEnoughLifes(host::Node& panel) {
-    host::Node& card = ui::AddCard(panel, 520.0f, "no_lives_title");
+    host::Node& card = ui::AddCard(panel, 640.0f, "no_lives_title");
     ui::AddImage(card, "Heart", "heart", {0.5f, 1.0f}, {120.0f, 120.0f}, {0.0f, -190.0f});
     ui::AddPhrase(card, "NextLife", "next_life_in", {0.5f, 1.0f}, {560.0f, 70.0f}, {0.0f, -300.0f},
                   40.0f, false, ui::kCream, host::TextAlign::Center, {{"time", "NextLifeTimer"}},
                   true);
+    AddRefill(card);
     host::UIButton* ok = ui::AddButton(
         card, "Ok", "button_ok", {0.5f, 0.0f}, {280.0f, 110.0f}, {0.0f, 100.0f},
         [] { ShowPage("LevelList"); }, 52.0f);

@@ -13,7 +13,9 @@
 #include "localization/localization_assistant.hpp"
 #include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
+#include "store/zarvo_store_assistant.hpp"
 #include "ui/item_counter.hpp"
+#include "wheel/spin_wheel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -125,13 +127,22 @@ void ZidaLabel::Initialize() {
         return level ? Phrase("targetmodename_" + std::string(FieldTargetName(level->target)))
                      : std::string();
     };
-    // The booster bar, the store catalogue and the spin wheel fill these once they are in
-    // the scene; until then there is no selected item and no wheel, which reads as nothing.
-    words["BoosterSelectedName"] = [] { return std::string(); };
-    words["BoosterSelectedPackDescription"] = [] { return std::string(); };
+    // Players read item names in their own language: the name is the item's phrase.
+    words["BoosterSelectedName"] = [] {
+        const ZarvoStoreAssistant* store = ZarvoStoreAssistant::main;
+        const auto* item =
+            store ? store->GetItemByID(ZarvoStoreAssistant::selectedItemId) : nullptr;
+        return item ? Phrase(item->localization_name()) : std::string();
+    };
+    words["BoosterSelectedPackDescription"] = [] {
+        const ZarvoStoreAssistant* store = ZarvoStoreAssistant::main;
+        const auto* item =
+            store ? store->GetItemByID(ZarvoStoreAssistant::selectedItemId) : nullptr;
+        return item ? Phrase(item->localization_description()) : std::string();
+    };
     words["LifesCount"] = [] { return std::to_string(InventoryCount(ProfileAssistant::kLife)); };
-    words["SpinCost"] = [] { return std::string(); };
-    words["LastReward"] = [] { return std::string(); };
+    words["SpinCost"] = [] { return std::to_string(SpinWheel::_spinCost); };
+    words["LastReward"] = [] { return SpinWheel::lastReward; };
     words["ColorCollections"] = ColorCollections;
     words["NextLifeTimer"] = NextLifeTimer;
     initialized = true;

@@ -167,6 +167,37 @@ TEST(CheckContent, LanguageFilesAreCheckedAgainstEnglishAndTheGame) {
     }
 }
 
+TEST(CheckContent, TheStoreAndTheWheelAreCheckedAgainstEachOther) {
+    const ContentCopy content;
+    content.Write("store.json",
+                  "{\"items\": [\n"
+                  "  {\"id\": \"seed\", \"name\": \"Seeds\", \"icon\": \"coin\"},\n"
+                  "  {\"id\": \"gem\", \"name\": \"Gem\", \"icon\": \"no_such_sprite\"}\n"
+                  "],\n"
+                  "\"offers\": [{\"good\": \"spoon\", \"count\": 3, \"seeds\": 90}],\n"
+                  "\"iaps\": [\n"
+                  "  {\"id\": \"a\", \"sku\": \"not.in.the.sandbox\", \"good\": \"seed\", "
+                  "\"count\": 5}\n"
+                  "]}\n");
+    content.Write(
+        "billing/sandbox.json",
+        "{\"products\": [\n  {\"id\": \"x\", \"price\": \"$1\", \"outcome\": \"maybe\"}\n]}\n");
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    for (const std::string& expected : {
+             content.Path("store.json") + ":3: no sprite \"no_such_sprite\"",
+             content.Path("store.json") + ":5: \"spoon\" is not an item of the catalogue",
+             content.Path("store.json") +
+                 ":7: the sandbox store (billing/sandbox.json) does not sell",
+             content.Path("billing/sandbox.json") + ":2: \"maybe\" is no outcome",
+             // The wheel's sectors name items the catalogue no longer has.
+             content.Path("spin_wheel.json") + ":5: \"spoon\" is not an item of the store",
+         }) {
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.err;
+    }
+}
+
 TEST(CheckContent, AMissingFolderIsSaidInOneLine) {
     const Outcome run = Check("/nonexistent/match3-content");
     EXPECT_EQ(run.code, 2);

@@ -13,6 +13,7 @@
 #include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
 #include "host/ui_button.hpp"
@@ -90,7 +91,7 @@ class GameSceneTest : public ::testing::Test {
         loop = std::make_unique<host::HeadlessLoop>(*scene);
         const host::FolderResources real(MATCH3_SOURCE_CONTENT);
         return BuildGameScene(*scene, content ? *content : real,
-                              GameServices{store, audio, clock, platform}, options);
+                              GameServices{store, audio, clock, platform, billing}, options);
     }
 
     // A returning player: level 1 won once, levels 1 to `open` open.
@@ -151,6 +152,7 @@ class GameSceneTest : public ::testing::Test {
     host::RecordingAudio audio;
     host::FakeClock clock;
     host::FixedPlatform platform;
+    host::SandboxBilling billing{{}};
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::HeadlessLoop> loop;
 };

@@ -8,6 +8,7 @@
 #include "host/node.hpp"
 #include "host/platform.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/text_cache.hpp"
@@ -103,6 +104,7 @@ class LocalizedPagesTest : public ::testing::TestWithParam<Language> {
     host::SilentAudio audio;
     host::FakeClock clock;
     host::FixedPlatform platform;
+    host::SandboxBilling billing{{}};
     std::unique_ptr<host::Scene> scene;
 };
 
@@ -111,7 +113,8 @@ TEST_P(LocalizedPagesTest, EveryVisibleTextIsAPhraseOfTheLanguage) {
     const host::FolderResources content(MATCH3_SOURCE_CONTENT);
     store.SetInt("FirstPass", 1);  // a later run: the level list, no level started
     scene = std::make_unique<host::Scene>(3);
-    ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{store, audio, clock, platform},
+    ASSERT_TRUE(BuildGameScene(*scene, content,
+                               GameServices{store, audio, clock, platform, billing},
                                GameSceneOptions{0, false, language})
                     .empty());
     scene->Step(kFrame);

@@ -13,6 +13,7 @@
 #include "host/platform.hpp"
 #include "host/render.hpp"
 #include "host/resources.hpp"
+#include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
 #include "host/sdl/scene_renderer.hpp"
 #include "host/sdl/sdl_runtime.hpp"
@@ -24,11 +25,15 @@
 #include "host/weak.hpp"
 #include "input/control_assistant.hpp"
 #include "localization/localization_assistant.hpp"
+#include "profile/profile_assistant.hpp"
+#include "profile/user_profile_utils.hpp"
 #include "services/audio_assistant.hpp"
 #include "session/session_assistant.hpp"
+#include "store/store_catalogue.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/game_camera.hpp"
+#include "ui/item_counter.hpp"
 #include "ui/ui_assistant.hpp"
 
 #include <SDL.h>
@@ -89,7 +94,8 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         Zarvo::Level::ResetRegistry();
         scene = std::make_unique<host::Scene>(11);
         const host::FolderResources content(MATCH3_SOURCE_CONTENT);
-        ASSERT_TRUE(BuildGameScene(*scene, content, GameServices{saves, audio, clock, platform},
+        ASSERT_TRUE(BuildGameScene(*scene, content,
+                                   GameServices{saves, audio, clock, platform, billing},
                                    GameSceneOptions{1, false, {}})
                         .empty());
         frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
@@ -231,6 +237,8 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
     host::SilentAudio audio;
     host::FakeClock clock;
     host::FixedPlatform platform;
+    host::SandboxBilling billing{
+        Zarvo::SandboxSettings::Load(host::FolderResources(MATCH3_SOURCE_CONTENT)).products};
     std::unique_ptr<host::sdl::SdlRuntime> runtime;
     std::unique_ptr<host::sdl::Window> window;
     std::unique_ptr<host::Scene> scene;
@@ -288,6 +296,42 @@ TEST_F(WindowInputTest, ALanguagePickedInThePauseMenuShowsAtOnceAndSurvivesARest
     Play();
     EXPECT_EQ(Zarvo::LocalizationAssistant::main->current_language, Zarvo::Language::German);
     EXPECT_EQ(Text("HUD/Panel/Score/Caption"), "Punkte");
+}
+
+// The store from the pause page's way out to the level list: a click on the store button, a
+// click on an offer's price; an offer the player can no longer afford leaves the page.
+TEST_F(WindowInputTest, AnOfferBoughtByClicksInTheStoreSpendsSeedsAndIsSaved) {
+    Play();
+    Click(Widget<host::UIButton>("HUD/TopRow/PauseButton")->screenRect.center());
+    Click(Widget<host::UIButton>("PausePopup/Card/Quit")->screenRect.center());
+    ASSERT_TRUE(FramesUntil([] { return Zarvo::UIAssistant::main->currentPage == "LevelList"; }));
+    auto* storeButton = Widget<host::UIButton>("LevelList/StoreButton");
+    ASSERT_NE(storeButton, nullptr);
+    Click(storeButton->screenRect.center());
+    ASSERT_EQ(Zarvo::UIAssistant::main->currentPage, "Store");
+
+    Zarvo::UserProfile& profile = *Zarvo::ProfileAssistant::main->local_profile;
+    profile.Set("seed", 150);
+    Zarvo::ItemCounter::RefreshAll();
+    EXPECT_EQ(Text("Store/Card/Seeds/Count"), "150");
+    // The first offer: 3 spoons for 90 seeds.
+    auto* buy = Widget<host::UIButton>("Store/Card/Offers/Offer0/Buy");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(Text("Store/Card/Offers/Offer0/Buy/Price"), "90");
+    const std::int32_t spoons = profile.Get("spoon");
+    Click(buy->screenRect.center());
+    EXPECT_EQ(profile.Get("seed"), 60);
+    EXPECT_EQ(profile.Get("spoon"), spoons + 3);
+    EXPECT_EQ(Text("Store/Card/Seeds/Count"), "60");
+    EXPECT_EQ(Widget<host::UIButton>("Store/Card/Offers/Offer0/Buy"), nullptr)
+        << "90 seeds are more than the player has now: the offer is hidden on the store page";
+    EXPECT_NE(Widget<host::UIButton>("Store/Card/Offers/Offer3/Buy"), nullptr)
+        << "60 seeds still do";
+    frames->Frame(kFrame);
+    EXPECT_EQ(Zarvo::UserProfileUtils::ReadProfileFromDevice(store, clock).Get("spoon"),
+              spoons + 3);
+    // The billing products show the prices the sandbox store asks.
+    EXPECT_EQ(Text("Store/Card/Products/Product0/Buy/Price"), "$0.99");
 }
 
 TEST_P(WindowInputTest, ADragThatMakesALineSwapsClearsTheLineAndRefillsTheBoard) {

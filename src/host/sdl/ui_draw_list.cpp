@@ -66,8 +66,12 @@ void AddWidget(DrawList& out, const UIWidget& w) {
     if (auto* image = dynamic_cast<const UIImage*>(&w)) {
         const std::size_t before = out.commands.size();
         AddBox(out, image->screenRect, &image->sprite, image->drawColor());
-        if (out.commands.size() > before)
+        if (out.commands.size() > before) {
             out.commands.back().preserveAspect = image->preserveAspect;
+            // A turned picture (the spin wheel) turns about its centre; counter-clockwise
+            // node rotation is clockwise-negative on screen.
+            out.commands.back().angle = -image->node().rotation();
+        }
     } else if (auto* label = dynamic_cast<const UILabel*>(&w)) {
         AddText(out, label->text, label->screenRect, label->pixelFontSize(), label->bold,
                 label->alignment, ToVertical(label->verticalAlignment), label->wrap,

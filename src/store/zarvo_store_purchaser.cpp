@@ -1,0 +1,78 @@
+#include "store/zarvo_store_purchaser.hpp"
+
+#include "host/node.hpp"
+#include "host/ui_button.hpp"
+#include "host/ui_label.hpp"
+#include "localization/localization_assistant.hpp"
+#include "store/zarvo_store_assistant.hpp"
+#include "ui/item_counter.hpp"
+#include "ui/ui_assistant.hpp"
+
+namespace Zarvo {
+
+void ZarvoStorePurchaser::Start() {
+    host::Weak<ZarvoStorePurchaser> self(this);
+    if (host::UIButton* button = purchaseButton.get()) {
+        button->onClick += [self] {
+            if (ZarvoStorePurchaser* p = self.get()) p->Purchase();
+        };
+    }
+    listener_ = ItemCounter::refresh.AddListener([self] {
+        if (ZarvoStorePurchaser* p = self.get()) p->Refresh();
+    });
+    Refresh();
+}
+
+void ZarvoStorePurchaser::OnDestroy() {
+    ItemCounter::refresh.RemoveListener(listener_);
+}
+
+void ZarvoStorePurchaser::Refresh() {
+    if (host::UILabel* label = price.get()) label->text = std::to_string(seedsCount);
+    host::UIButton* button = purchaseButton.get();
+    if (!button) return;
+    const bool affordable = InventoryCount("seed") >= seedsCount;
+    const bool onStore = UIAssistant::main && UIAssistant::main->currentPage == "Store";
+    button->node().SetActive(affordable || !onStore);
+}
+
+void ZarvoStorePurchaser::Purchase() {
+    if (ZarvoStoreAssistant::main)
+        ZarvoStoreAssistant::main->Purchase(seedsCount, goodId, goodCount);
+}
+
+void ZarvoStorePurchaserIAP::Start() {
+    host::Weak<ZarvoStorePurchaserIAP> self(this);
+    if (host::UIButton* button = purchaseButton.get()) {
+        button->onClick += [self] {
+            if (ZarvoStorePurchaserIAP* p = self.get()) p->Purchase();
+        };
+    }
+    // Prices arrive when the billing service has started, often after the page showed.
+    listener_ = ItemCounter::refresh.AddListener([self] {
+        if (ZarvoStorePurchaserIAP* p = self.get()) p->Refresh();
+    });
+    Refresh();
+}
+
+void ZarvoStorePurchaserIAP::OnDestroy() {
+    ItemCounter::refresh.RemoveListener(listener_);
+}
+
+void ZarvoStorePurchaserIAP::Refresh() {
+    host::UILabel* label = price.get();
+    if (!label) return;
+    // "N/A" in the player's language until the billing service names a price.
+    label->text = LocalizationAssistant::main ? (*LocalizationAssistant::main)["price_unavailable"]
+                                              : std::string("N/A");
+    if (const ZarvoStoreAssistant* store = ZarvoStoreAssistant::main) {
+        if (auto found = store->marketItemPrices.find(sku); found != store->marketItemPrices.end())
+            label->text = found->second;
+    }
+}
+
+void ZarvoStorePurchaserIAP::Purchase() {
+    if (ZarvoStoreAssistant::main) ZarvoStoreAssistant::main->PurchaseIAP(sku, goodId, goodCount);
+}
+
+}  // namespace Zarvo
