@@ -50,12 +50,12 @@ void Close() {
 
 // The top of a tile: the item's picture, its name and how many come.
 void AddGoods(host::Node& tile, const std::string& good, const std::string& count) {
-    ui::AddImage(tile, "Icon", IconOf(good), {0.5f, 1.0f}, {76.0f, 76.0f}, {0.0f, -48.0f});
-    ui::AddTemplate(tile, "Count", count, {0.5f, 1.0f}, {70.0f, 36.0f}, {44.0f, -84.0f}, 30.0f,
+    ui::AddImage(tile, "Icon", IconOf(good), {0.5f, 1.0f}, {66.0f, 66.0f}, {0.0f, -40.0f});
+    ui::AddTemplate(tile, "Count", count, {0.5f, 1.0f}, {70.0f, 36.0f}, {44.0f, -66.0f}, 30.0f,
                     true, ui::kGold, host::TextAlign::Center, {});
-    ui::FitOneLine(*ui::AddPhrase(tile, "Name", "item_" + good + "_name", {0.5f, 1.0f},
-                                  {kTileWidth - 12.0f, 34.0f}, {0.0f, -112.0f}, 26.0f, false)
-                        ->label);
+    // Long names take two lines rather than shrinking out of sight.
+    ui::AddPhrase(tile, "Name", "item_" + good + "_name", {0.5f, 1.0f}, {kTileWidth - 10.0f, 50.0f},
+                  {0.0f, -100.0f}, 22.0f, false);
 }
 
 // A price button: a coin and the seeds, or the billing service's price text.
