@@ -71,7 +71,7 @@ class ZarvoStoreAssistant : public host::Component, public INeedLocalization {
     std::map<std::string, std::string> marketItemPrices;
     std::optional<PendingPurchase> pending;
     /// Phrase key of what the store page tells the player about the last purchase ("" for
-    /// nothing), and the moment (real time) it was said.
+    /// nothing).
     std::string status;
 
     const ItemInfo* GetItemByID(std::string_view id) const;
