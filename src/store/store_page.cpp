@@ -125,13 +125,7 @@ void BuildStore(host::Node& panel) {
                                   {0.0f, -60.0f}, 56.0f, true, ui::kGold)
                         ->label);
     // The seeds, always in sight.
-    host::UIRect* seeds =
-        ui::AddPlaced(c, "Seeds", {0.0f, 1.0f}, {200.0f, 70.0f}, {30.0f, -60.0f}, {0.0f, 0.5f});
-    ui::AddImage(seeds->node(), "Coin", "coin", {0.0f, 0.5f}, {56.0f, 56.0f}, {28.0f, 0.0f});
-    host::UILabel* count =
-        ui::AddLabel(seeds->node(), "Count", "", {0.0f, 0.5f}, {140.0f, 56.0f}, {132.0f, 0.0f},
-                     40.0f, true, ui::kCream, host::TextAlign::Left);
-    count->node().AddComponent<ItemCounter>("seed");
+    ui::AddSeedsCounter(c, {30.0f, -60.0f});
     host::UIButton* close = ui::AddButton(c, "Close", ui::Caption::Symbol("\u2715"), {1.0f, 1.0f},
                                           {84.0f, 84.0f}, {-30.0f, -30.0f}, Close);
     close->node().AddComponent<AndroidBackButton>();

@@ -10,20 +10,20 @@
 
 namespace Zarvo {
 
-void ZarvoStorePurchaser::Start() {
-    host::Weak<ZarvoStorePurchaser> self(this);
+void StorePurchaseButton::Start() {
+    host::Weak<StorePurchaseButton> self(this);
     if (host::UIButton* button = purchaseButton.get()) {
         button->onClick += [self] {
-            if (ZarvoStorePurchaser* p = self.get()) p->Purchase();
+            if (StorePurchaseButton* p = self.get()) p->Purchase();
         };
     }
     listener_ = ItemCounter::refresh.AddListener([self] {
-        if (ZarvoStorePurchaser* p = self.get()) p->Refresh();
+        if (StorePurchaseButton* p = self.get()) p->Refresh();
     });
     Refresh();
 }
 
-void ZarvoStorePurchaser::OnDestroy() {
+void StorePurchaseButton::OnDestroy() {
     ItemCounter::refresh.RemoveListener(listener_);
 }
 
@@ -39,24 +39,6 @@ void ZarvoStorePurchaser::Refresh() {
 void ZarvoStorePurchaser::Purchase() {
     if (ZarvoStoreAssistant::main)
         ZarvoStoreAssistant::main->Purchase(seedsCount, goodId, goodCount);
-}
-
-void ZarvoStorePurchaserIAP::Start() {
-    host::Weak<ZarvoStorePurchaserIAP> self(this);
-    if (host::UIButton* button = purchaseButton.get()) {
-        button->onClick += [self] {
-            if (ZarvoStorePurchaserIAP* p = self.get()) p->Purchase();
-        };
-    }
-    // Prices arrive when the billing service has started, often after the page showed.
-    listener_ = ItemCounter::refresh.AddListener([self] {
-        if (ZarvoStorePurchaserIAP* p = self.get()) p->Refresh();
-    });
-    Refresh();
-}
-
-void ZarvoStorePurchaserIAP::OnDestroy() {
-    ItemCounter::refresh.RemoveListener(listener_);
 }
 
 void ZarvoStorePurchaserIAP::Refresh() {

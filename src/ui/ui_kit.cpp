@@ -8,6 +8,7 @@
 #include "host/ui_rect.hpp"
 #include "host/ui_slider.hpp"
 #include "services/button_sound.hpp"
+#include "ui/item_counter.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -150,6 +151,15 @@ host::UIImage* AddDim(host::Node& node) {
     auto* image = node.AddComponent<host::UIImage>();
     image->color = kDim;
     return image;
+}
+
+void AddSeedsCounter(host::Node& parent, host::Vector2 position) {
+    host::UIRect* seeds =
+        AddPlaced(parent, "Seeds", {0.0f, 1.0f}, {220.0f, 70.0f}, position, {0.0f, 0.5f});
+    AddImage(seeds->node(), "Coin", "coin", {0.0f, 0.5f}, {58.0f, 58.0f}, {29.0f, 0.0f});
+    host::UILabel* count = AddLabel(seeds->node(), "Count", "", {0.0f, 0.5f}, {150.0f, 56.0f},
+                                    {138.0f, 0.0f}, 40.0f, true, kCream, host::TextAlign::Left);
+    count->node().AddComponent<Zarvo::ItemCounter>("seed");
 }
 
 host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector2 anchor,

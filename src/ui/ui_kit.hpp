@@ -105,6 +105,10 @@ host::UISlider* AddSlider(host::Node& parent, std::string name, host::Vector2 an
                           host::Vector2 size, host::Vector2 position,
                           std::function<void(float)> onChange);
 
+/// The player's seeds, a coin and the count, hung by its left edge `position` from the
+/// parent's top-left corner; it follows every counter refresh.
+void AddSeedsCounter(host::Node& parent, host::Vector2 position);
+
 /// A drop-down list on the button picture; its caption shows the chosen option.
 host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector2 anchor,
                               host::Vector2 size, host::Vector2 position, float fontSize = 36.0f);

@@ -79,13 +79,7 @@ void BuildSpinWheel(host::Node& panel) {
     ui::FitOneLine(*ui::AddPhrase(panel, "Title", "wheel_title", {0.5f, 1.0f}, {600.0f, 90.0f},
                                   {0.0f, -110.0f}, 64.0f, true, ui::kGold)
                         ->label);
-    host::UIRect* seeds =
-        ui::AddPlaced(panel, "Seeds", {0.0f, 1.0f}, {220.0f, 70.0f}, {30.0f, -40.0f}, {0.0f, 0.5f});
-    ui::AddImage(seeds->node(), "Coin", "coin", {0.0f, 0.5f}, {60.0f, 60.0f}, {30.0f, 0.0f});
-    host::UILabel* count =
-        ui::AddLabel(seeds->node(), "Count", "", {0.0f, 0.5f}, {150.0f, 56.0f}, {140.0f, 0.0f},
-                     42.0f, true, ui::kCream, host::TextAlign::Left);
-    count->node().AddComponent<ItemCounter>("seed");
+    ui::AddSeedsCounter(panel, {30.0f, -40.0f});
     host::UIButton* close =
         ui::AddButton(panel, "Close", ui::Caption::Symbol("\u2715"), {1.0f, 1.0f}, {84.0f, 84.0f},
                       {-50.0f, -44.0f}, [] { ShowPage("LevelList"); });
