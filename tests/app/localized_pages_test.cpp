@@ -1,4 +1,6 @@
+#include "app/command_line.hpp"
 #include "app/game_scene.hpp"
+#include "app/window_runner.hpp"
 #include "board/level.hpp"
 #include "grid/level_profile.hpp"
 #include "host/audio.hpp"
@@ -22,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -185,6 +188,40 @@ TEST_P(LocalizedPagesTest, TheFontShowsEveryCharacter) {
             ADD_FAILURE() << face << " has no glyph for U+" << std::hex
                           << static_cast<std::uint32_t>(missing);
     }
+}
+
+TEST(LanguageOption, TakesACodeOrANameAndRefusesWhatIsNotShipped) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<Language> language;  // nullopt: refused
+    };
+    const std::vector<Case> cases = {
+        {{"--lang", "de"}, Language::German},
+        {{"--lang", "pt-BR"}, Language::Portuguese},
+        {{"screenshot", "--out", "x.png", "--lang", "Russian"}, Language::Russian},
+        {{"--lang", "xx"}, std::nullopt},
+        {{"--lang"}, std::nullopt},
+        {{"play", "--level", "1", "--lang", "de"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseCommandLine(c.args);
+        ASSERT_EQ(parsed.options.has_value(), c.language.has_value()) << c.args.back();
+        if (c.language) {
+            EXPECT_EQ(parsed.options->language, c.language);
+        }
+    }
+    // Portuguese is a language, but not one the game ships: the game says so and stops.
+    const ParseResult portuguese =
+        ParseCommandLine({"screenshot", "--out", "x.png", "--lang", "pt"});
+    ASSERT_TRUE(portuguese.options);
+    host::Scene scene(1);
+    host::SilentAudio audio;
+    std::string error;
+    const SceneServices services{audio, MATCH3_SOURCE_CONTENT, {}};
+    EXPECT_FALSE(GameSceneFor(*portuguese.options)(scene, services, error));
+    EXPECT_NE(error.find("Portuguese is not one of the shipped languages (en, de, fr, es, ru)"),
+              std::string::npos)
+        << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LocalizedPagesTest,
