@@ -7,6 +7,7 @@
 #include "board/board_templates.hpp"
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
+#include "boosters/booster_templates.hpp"
 #include "chips/chip_templates.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
@@ -207,6 +208,7 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
     // Each brings its kin: the board its blockers, the chips their power-ups.
     RegisterBoardTemplates(*pool);
     RegisterChipTemplates(*pool);
+    RegisterBoosterTemplates(*pool);
     auto* session = scene.CreateNode("SessionAssistant")->AddComponent<SessionAssistant>();
     scene.CreateNode("FieldAssistant")->AddComponent<FieldAssistant>();
     scene.CreateNode("AnimationAssistant")->AddComponent<AnimationAssistant>();

@@ -1,5 +1,6 @@
 #include "app/pages_builder.hpp"
 
+#include "boosters/booster_page.hpp"
 #include "host/node.hpp"
 #include "host/ui_rect.hpp"
 #include "hud/hud_builder.hpp"
@@ -43,6 +44,7 @@ const std::vector<PanelSpec>& Panels() {
         {"MapBackground", BuildMapBackground},
         {"LevelList", BuildLevelList},
         {"HUD", BuildHud},
+        {"BoosterHint", BuildBoosterHint},
         {"Loading", BuildLoading},
         {"TargetBanner", BuildTargetBanner, true},
         {"Dim", BuildDim},
@@ -66,6 +68,7 @@ const std::vector<PageSpec>& Pages() {
         {"NotEnoughLifes", {"MapBackground", "LevelList", "Dim", "NotEnoughLifes"}, "map"},
         {"Loading", {"Loading"}},
         {"Field", {"HUD"}, "level"},
+        {"Booster", {"HUD", "BoosterHint"}},
         {"Pause", {"HUD", "Dim", "PausePopup"}, "-", 0.0f},
         {"TargetIsReached", {"HUD", "TargetBanner"}},
         {"NoMoreMoves", {"HUD", "Dim", "NoMoreMovesPopup"}},

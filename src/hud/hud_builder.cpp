@@ -1,6 +1,9 @@
 #include "hud/hud_builder.hpp"
 
 #include "board/slot.hpp"
+#include "boosters/booster_button.hpp"
+#include "boosters/booster_list.hpp"
+#include "boosters/booster_shake.hpp"
 #include "chips/block.hpp"
 #include "chips/chip.hpp"
 #include "chips/jelly.hpp"
@@ -15,6 +18,7 @@
 #include "pages/level_texts.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/android_back_button.hpp"
+#include "ui/item_counter.hpp"
 #include "ui/ui_assistant.hpp"
 #include "ui/ui_kit.hpp"
 #include "ui/view_binding.hpp"
@@ -33,6 +37,9 @@ using Zarvo::LevelProfile;
 using Zarvo::SessionAssistant;
 
 constexpr float kTopRow = 100.0f;
+// The booster bar under the board.
+constexpr float kBoosterButton = 116.0f;
+constexpr float kBarBottom = 26.0f;
 constexpr float kPanelTop = 118.0f;
 constexpr float kPanelHeight = 256.0f;
 constexpr float kPanelWidth = 688.0f;
@@ -246,6 +253,59 @@ void BuildTarget(host::Node& panel) {
     });
 }
 
+struct BoosterSpec {
+    const char* item;
+    const char* sprite;
+    Zarvo::BoosterButton::BoosterButtonType type;
+    const char* logic;
+};
+
+// One round button of the bar: the booster's picture, its count in a badge, and a "+" in
+// the badge while the player has none (a press then opens the store).
+void AddBoosterButton(host::Node& bar, const BoosterSpec& spec, float x) {
+    using Type = Zarvo::BoosterButton::BoosterButtonType;
+    host::UIButton* button =
+        ui::AddButton(bar, std::string("Booster_") + spec.item, "", {0.5f, 0.5f},
+                      {kBoosterButton, kBoosterButton}, {x, 0.0f}, [] {});
+    host::Node& node = button->node();
+    node.SetActive(false);
+    ui::AddImage(node, "Icon", spec.sprite, {0.5f, 0.5f},
+                 {kBoosterButton * 0.66f, kBoosterButton * 0.66f}, {0.0f, 4.0f});
+    using Op = Zarvo::ItemMask::ComparisonOperator;
+    for (const bool some : {true, false}) {
+        host::UIRect* holder = ui::AddRect(node, some ? "Count" : "Plus");
+        holder->node().AddComponent<Zarvo::ItemMask>("", some ? Op::Greater : Op::Equal, 0);
+        host::UIImage* badge = ui::AddImage(holder->node(), "Badge", "badge", {1.0f, 1.0f},
+                                            {44.0f, 44.0f}, {-10.0f, -10.0f});
+        host::UILabel* text = ui::AddLabel(badge->node(), some ? "" : "+", 30.0f, true);
+        if (some) text->node().AddComponent<Zarvo::ItemCounter>("");
+    }
+    std::vector<Zarvo::Limitation> limits{Zarvo::Limitation::Moves, Zarvo::Limitation::Time};
+    auto* booster = node.AddComponent<Zarvo::BoosterButton>(
+        spec.item, spec.type, spec.logic, spec.type == Type::Message ? "BoosterActivate" : "",
+        std::move(limits));
+    if (spec.type == Type::Message) node.AddComponent<Zarvo::BoosterShake>()->booster = booster;
+    node.SetActive(true);
+}
+
+// The in-level boosters under the board, those the level's kind of limit allows.
+void BuildBoosterBar(host::Node& hud) {
+    using Type = Zarvo::BoosterButton::BoosterButtonType;
+    const std::array<BoosterSpec, 4> boosters = {{
+        {"spoon", "item_spoon", Type::Page, "BoosterCut"},
+        {"finger", "item_finger", Type::Page, "BoosterFinger"},
+        {"hand", "item_hand", Type::Page, "BoosterSwitch"},
+        {"shaker", "item_shaker", Type::Message, ""},
+    }};
+    host::UIRect* bar = ui::AddPlaced(hud, "Boosters", {0.5f, 0.0f}, {600.0f, kBoosterButton},
+                                      {0.0f, kBarBottom + kBoosterButton * 0.5f});
+    bar->node().SetActive(false);
+    for (std::size_t i = 0; i < boosters.size(); ++i)
+        AddBoosterButton(bar->node(), boosters[i], (static_cast<float>(i) - 1.5f) * 150.0f);
+    bar->node().AddComponent<Zarvo::BoosterList>();
+    bar->node().SetActive(true);
+}
+
 }  // namespace
 
 void BuildHud(host::Node& hud) {
@@ -260,6 +320,7 @@ void BuildHud(host::Node& hud) {
     BuildLimit(panel->node());
     BuildScore(panel->node());
     BuildTarget(panel->node());
+    BuildBoosterBar(hud);
 }
 
 void PlaceFieldArea(host::Node& area) {
@@ -267,7 +328,7 @@ void PlaceFieldArea(host::Node& area) {
     if (!rect) rect = area.AddComponent<host::UIRect>();
     rect->anchorMin = {0.0f, 0.0f};
     rect->anchorMax = {1.0f, 1.0f};
-    rect->offsetMin = {16.0f, 40.0f};
+    rect->offsetMin = {16.0f, kBarBottom + kBoosterButton + 24.0f};
     rect->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
 }
 

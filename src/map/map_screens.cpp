@@ -1,5 +1,6 @@
 #include "map/map_screens.hpp"
 
+#include "boosters/booster_button.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
 #include "grid/utils.hpp"
@@ -148,7 +149,7 @@ void BuildLevelList(host::Node& panel) {
     AddCornerButton(panel, "WheelButton", "item_spin", "button_wheel", -1.0f,
                     [] { ShowPage("SpinWheel"); });
     AddCornerButton(panel, "StoreButton", "store", "button_store", 1.0f, [] {
-        Zarvo::ZarvoStoreAssistant::selectedItemId.clear();
+        Zarvo::BoosterButton::boosterSelectedId.clear();
         ShowPage("Store");
     });
     view->pageLabel =

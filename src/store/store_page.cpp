@@ -1,5 +1,6 @@
 #include "store/store_page.hpp"
 
+#include "boosters/booster_button.hpp"
 #include "host/node.hpp"
 #include "host/ui_button.hpp"
 #include "host/ui_image.hpp"
@@ -38,7 +39,7 @@ std::string IconOf(const std::string& id) {
 }
 
 void Close() {
-    ZarvoStoreAssistant::selectedItemId.clear();
+    BoosterButton::boosterSelectedId.clear();
     UIAssistant* ui = UIAssistant::main;
     if (!ui) return;
     if (ui->previousPage.empty() || ui->previousPage == "Store") {
@@ -107,7 +108,7 @@ void AddSelected(host::Node& card, float y) {
                     {{"text", "BoosterSelectedPackDescription"}});
     host::Node* node = &box->node();
     card.AddComponent<ViewBinding>([node, icon] {
-        const std::string& id = ZarvoStoreAssistant::selectedItemId;
+        const std::string& id = BoosterButton::boosterSelectedId;
         const bool shown = !id.empty();
         for (const auto& child : node->children())
             child->SetActive(shown);

@@ -1,5 +1,6 @@
 #include "store/zarvo_store_assistant.hpp"
 
+#include "boosters/booster_button.hpp"
 #include "host/key_value_store.hpp"
 #include "host/log.hpp"
 #include "host/node.hpp"
@@ -17,7 +18,6 @@
 namespace Zarvo {
 
 ZarvoStoreAssistant* ZarvoStoreAssistant::main = nullptr;
-std::string ZarvoStoreAssistant::selectedItemId;
 
 namespace {
 
@@ -107,7 +107,7 @@ void ZarvoStoreAssistant::Update() {
 
 void ZarvoStoreAssistant::OnDestroy() {
     if (main == this) main = nullptr;
-    selectedItemId.clear();
+    BoosterButton::boosterSelectedId.clear();
 }
 
 const ZarvoStoreAssistant::ItemInfo* ZarvoStoreAssistant::GetItemByID(std::string_view id) const {
@@ -203,7 +203,7 @@ void ZarvoStoreAssistant::UpdatePrices(const std::vector<host::BillingProduct>& 
 }
 
 void ZarvoStoreAssistant::OpenFor(const std::string& itemId) {
-    selectedItemId = itemId;
+    BoosterButton::boosterSelectedId = itemId;
     ShowStore();
     ItemCounter::RefreshAll();
 }

@@ -60,8 +60,6 @@ class ZarvoStoreAssistant : public host::Component, public INeedLocalization {
     ZarvoStoreAssistant(host::Billing& billing, host::KeyValueStore& store);
 
     static ZarvoStoreAssistant* main;
-    /// The item the store page leads with (the booster that ran out); "" for none.
-    static std::string selectedItemId;
 
     std::vector<ItemInfo> items;
     std::vector<IAP> iaps;
@@ -88,7 +86,8 @@ class ZarvoStoreAssistant : public host::Component, public INeedLocalization {
     void PurchaseIAP(const std::string& id, const std::string& goodId, std::int32_t goodCount);
     void BuyProductID(const host::BillingProduct& product);
     void UpdatePrices(const std::vector<host::BillingProduct>& products);
-    /// Shows the "Store" page leading with `itemId` (a booster the player has none of).
+    /// Shows the "Store" page leading with `itemId` (a booster the player has none of): it
+    /// becomes BoosterButton::boosterSelectedId.
     void OpenFor(const std::string& itemId);
 
     void OnInitializeStoreComplete(const host::BillingStart& result);

@@ -1,6 +1,7 @@
 #include "ui/zida_label.hpp"
 
 #include "board/slot.hpp"
+#include "boosters/booster_button.hpp"
 #include "chips/block.hpp"
 #include "chips/jam.hpp"
 #include "grid/level_profile.hpp"
@@ -130,14 +131,12 @@ void ZidaLabel::Initialize() {
     // Players read item names in their own language: the name is the item's phrase.
     words["BoosterSelectedName"] = [] {
         const ZarvoStoreAssistant* store = ZarvoStoreAssistant::main;
-        const auto* item =
-            store ? store->GetItemByID(ZarvoStoreAssistant::selectedItemId) : nullptr;
+        const auto* item = store ? store->GetItemByID(BoosterButton::boosterSelectedId) : nullptr;
         return item ? Phrase(item->localization_name()) : std::string();
     };
     words["BoosterSelectedPackDescription"] = [] {
         const ZarvoStoreAssistant* store = ZarvoStoreAssistant::main;
-        const auto* item =
-            store ? store->GetItemByID(ZarvoStoreAssistant::selectedItemId) : nullptr;
+        const auto* item = store ? store->GetItemByID(BoosterButton::boosterSelectedId) : nullptr;
         return item ? Phrase(item->localization_description()) : std::string();
     };
     words["LifesCount"] = [] { return std::to_string(InventoryCount(ProfileAssistant::kLife)); };

@@ -2,6 +2,8 @@
 #include "app/window_runner.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
+#include "boosters/booster_button.hpp"
+#include "boosters/booster_shake.hpp"
 #include "chips/chip.hpp"
 #include "grid/level_profile.hpp"
 #include "host/app_events.hpp"
@@ -39,6 +41,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -332,6 +335,135 @@ TEST_F(WindowInputTest, AnOfferBoughtByClicksInTheStoreSpendsSeedsAndIsSaved) {
               spoons + 3);
     // The billing products show the prices the sandbox store asks.
     EXPECT_EQ(Text("Store/Card/Products/Product0/Buy/Price"), "$0.99");
+}
+
+// The boosters on the bar under the board, pressed and aimed with the mouse.
+struct BoosterPicks {
+    static std::int32_t Count(const char* item) {
+        return Zarvo::ProfileAssistant::main->local_profile->Get(item);
+    }
+    static std::string Page() { return Zarvo::UIAssistant::main->currentPage; }
+    // A cell holding a chip of the given kind, or nullptr.
+    static Slot* CellWith(const char* chipType) {
+        for (Slot* slot : Slot::all) {
+            if (slot->chip() && slot->chip()->chipType == chipType) return slot;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WindowInputTest, TheSpoonIgnoresAPickOffTheBoardThenScoopsTheChipPicked) {
+    Play();
+    ASSERT_EQ(BoosterPicks::Count("spoon"), 1) << "a first run starts with one of each";
+    auto* spoon = Widget<host::UIButton>("HUD/Boosters/Booster_spoon");
+    ASSERT_NE(spoon, nullptr);
+    Click(spoon->screenRect.center());
+    ASSERT_EQ(BoosterPicks::Page(), "Booster");
+    ASSERT_TRUE(FramesUntil([] { return !Zarvo::ControlAssistant::main->enabled(); }, 30))
+        << "the swipe control is off while the spoon waits";
+    frames->Frame(kFrame);
+    // The top of the screen, over no cell: nothing happens.
+    Click({10.0f, static_cast<float>(host::Input::Get().screenHeight) * 0.8f});
+    for (int i = 0; i < 30; ++i)
+        frames->Frame(kFrame);
+    EXPECT_EQ(BoosterPicks::Page(), "Booster");
+    EXPECT_EQ(BoosterPicks::Count("spoon"), 1);
+
+    Slot* cell = BoosterPicks::CellWith("SimpleChip");
+    ASSERT_NE(cell, nullptr);
+    const host::Weak<Chip> chip = cell->chip();
+    const std::int32_t events = SessionAssistant::main->eventCount;
+    Click(CellOnScreen(cell->coord));
+    ASSERT_TRUE(FramesUntil([] { return BoosterPicks::Page() == "Field"; }, 300));
+    EXPECT_EQ(BoosterPicks::Count("spoon"), 0);
+    EXPECT_GT(SessionAssistant::main->eventCount, events);
+    EXPECT_TRUE(Zarvo::ControlAssistant::main->enabled());
+    EXPECT_TRUE(Rest());
+    EXPECT_FALSE(chip) << "the chip picked is gone";
+    ExpectFullBoard();
+    EXPECT_EQ(Text("HUD/Boosters/Booster_spoon/Plus/Badge"), "+") << "none left: a plus";
+}
+
+TEST_F(WindowInputTest, APageShownWhileTheFingerWaitsCancelsItAndCostsNothing) {
+    Play();
+    Click(Widget<host::UIButton>("HUD/Boosters/Booster_finger")->screenRect.center());
+    ASSERT_EQ(BoosterPicks::Page(), "Booster");
+    Slot* cell = BoosterPicks::CellWith("SimpleChip");
+    ASSERT_NE(cell, nullptr);
+    Click(CellOnScreen(cell->coord));
+    frames->Frame(kFrame);
+    // The finger is on its way; the pause button ends it before it changes the chip.
+    Click(Widget<host::UIButton>("HUD/TopRow/PauseButton")->screenRect.center());
+    ASSERT_EQ(BoosterPicks::Page(), "Pause");
+    Click(Widget<host::UIButton>("PausePopup/Card/Resume")->screenRect.center());
+    ASSERT_TRUE(FramesUntil([] { return BoosterPicks::Page() == "Field"; }, 120));
+    for (int i = 0; i < 240; ++i)
+        frames->Frame(kFrame);
+    EXPECT_EQ(BoosterPicks::Count("finger"), 1);
+    EXPECT_EQ(cell->chip()->chipType, "SimpleChip");
+    EXPECT_EQ(scene->Find("BoosterFinger"), nullptr) << "the logic object went";
+    EXPECT_TRUE(Zarvo::ControlAssistant::main->enabled());
+}
+
+TEST_F(WindowInputTest, TheHandSwapsTwoChipsThatMakeNoMatchAtNoCostInMoves) {
+    Play();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto moves = session.FindMoves();
+    std::optional<std::pair<int2, int2>> pair;
+    for (const Slot* slot : Slot::all) {
+        const int2 a = slot->coord;
+        const int2 b{a.x + 1, a.y};
+        const Slot* right = Slot::GetSlot(b);
+        if (!right || !slot->chip() || !right->chip() || slot->chip()->id == right->chip()->id)
+            continue;
+        const bool isMove = std::any_of(moves.begin(), moves.end(), [&](const auto& m) {
+            return (m.from == a && m.to == b) || (m.from == b && m.to == a);
+        });
+        if (!isMove) {
+            pair = std::pair{a, b};
+            break;
+        }
+    }
+    ASSERT_TRUE(pair);
+    const host::Weak<Chip> left = Slot::GetSlot(pair->first)->chip();
+    const host::Weak<Chip> right = Slot::GetSlot(pair->second)->chip();
+    const std::int32_t movesLeft = session.movesCount;
+    Click(Widget<host::UIButton>("HUD/Boosters/Booster_hand")->screenRect.center());
+    ASSERT_EQ(BoosterPicks::Page(), "Booster");
+    for (int i = 0; i < 20; ++i)
+        frames->Frame(kFrame);
+    const host::Vector2 from = CellOnScreen(pair->first), to = CellOnScreen(pair->second);
+    PushMouse(SDL_MOUSEBUTTONDOWN, from);
+    frames->Frame(kFrame);
+    for (int step = 1; step <= 4; ++step) {
+        PushMouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
+        frames->Frame(kFrame);
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, to);
+    frames->Frame(kFrame);
+    ASSERT_TRUE(FramesUntil([] { return BoosterPicks::Page() == "Field"; }, 300));
+    ASSERT_TRUE(Rest());
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(Slot::GetSlot(pair->first)->chip(), right.get()) << "exchanged anyway";
+    EXPECT_EQ(Slot::GetSlot(pair->second)->chip(), left.get());
+    EXPECT_EQ(session.movesCount, movesLeft);
+    EXPECT_EQ(BoosterPicks::Count("hand"), 0);
+}
+
+TEST_F(WindowInputTest, TheShakerPressedTwiceShakesOnceAndAnEmptyBoosterOpensTheStore) {
+    Play();
+    auto* shaker = Widget<host::UIButton>("HUD/Boosters/Booster_shaker");
+    ASSERT_NE(shaker, nullptr);
+    Click(shaker->screenRect.center());
+    Click(shaker->screenRect.center());
+    ASSERT_TRUE(FramesUntil([] { return !Zarvo::BoosterShake::busy; }, 600));
+    EXPECT_EQ(BoosterPicks::Count("shaker"), 0) << "one shake, one shaker, never below zero";
+    ASSERT_TRUE(Rest());
+    ExpectFullBoard();
+    Click(Widget<host::UIButton>("HUD/Boosters/Booster_shaker")->screenRect.center());
+    EXPECT_EQ(BoosterPicks::Page(), "Store");
+    EXPECT_EQ(Zarvo::BoosterButton::boosterSelectedId, "shaker");
+    EXPECT_EQ(BoosterPicks::Count("shaker"), 0);
 }
 
 TEST_P(WindowInputTest, ADragThatMakesALineSwapsClearsTheLineAndRefillsTheBoard) {
