@@ -42,6 +42,10 @@ void IBoosterLogic::Disable(const std::string& /*page*/) {
     node().Destroy();
 }
 
+void IBoosterLogic::Pick(Slot* cell) {
+    target = cell;
+}
+
 void IBoosterLogic::TurnController(bool on) {
     if (ControlAssistant::main) ControlAssistant::main->SetEnabled(on);
 }

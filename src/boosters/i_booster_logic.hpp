@@ -29,6 +29,10 @@ class IBoosterLogic : public host::Component {
     /// The booster's behaviour, run as this component's Routine.
     virtual host::Routine Logic() = 0;
 
+    /// Aims the booster at `cell` as a press on it would (a player's bot, a test); the logic
+    /// takes it when it waits for a pick and the cell is one it accepts.
+    void Pick(Slot* cell);
+
     /// Ends the booster: Disable(), no more listening, and the object goes.
     void Disable(const std::string& page);
     /// Switches the swipe control on or off, when there is one.
