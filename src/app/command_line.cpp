@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -55,7 +56,8 @@ std::string UsageText() {
            "         [--log-first-frame]\n"
            "                                                     open the game window\n"
            "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
-           "              [--check-invariants]\n"
+           "              [--check-invariants] [--startup-boosters bombs,rainbow,ladybird] "
+           "[--boosters]\n"
            "                                                     play one level, print a JSON "
            "summary\n"
            "  match3 report [--levels A-B] [--seeds A-B] [--bot greedy|random] [--jobs J]\n"
@@ -139,6 +141,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.replay)) return Fail("--replay needs a file");
         } else if (o.command == Command::Play && a == "--check-invariants") {
             o.checkInvariants = true;
+        } else if (o.command == Command::Play && a == "--startup-boosters") {
+            if (!value(v))
+                return Fail("--startup-boosters needs a list, e.g. bombs,rainbow,ladybird");
+            o.startupBoosters.clear();
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string item = v.substr(start, comma - start);
+                if (item != "bombs" && item != "rainbow" && item != "ladybird")
+                    return Fail("--startup-boosters: '" + item +
+                                "' is not a start-up booster (bombs, rainbow, ladybird)");
+                if (std::find(o.startupBoosters.begin(), o.startupBoosters.end(), item) !=
+                    o.startupBoosters.end())
+                    return Fail("--startup-boosters names '" + item + "' twice");
+                o.startupBoosters.push_back(item);
+                start = comma + 1;
+            }
+        } else if (o.command == Command::Play && a == "--boosters") {
+            o.useBoosters = true;
         } else if (o.command == Command::Play && a == "--headless") {
             o.headless = true;
         } else if (o.command == Command::Screenshot && a == "--frames") {

@@ -25,6 +25,9 @@ struct Options {
     int jobs = 0;
     /// play: check the board's bookkeeping every frame (report always does).
     bool checkInvariants = false;
+    /// play: start-up boosters to equip, and whether the bot uses the in-level ones.
+    std::vector<std::string> startupBoosters;
+    bool useBoosters = false;
     bool headless = false;
     std::string bot = "greedy";
     /// screenshot: --bot was given, so the bot plays the frames before the picture.

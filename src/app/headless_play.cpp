@@ -1,11 +1,14 @@
 #include "app/headless_play.hpp"
 
+#include "app/booster_bot.hpp"
 #include "app/bot_player.hpp"
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
 #include "board/board_invariants.hpp"
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
+#include "boosters/booster_stats.hpp"
+#include "boosters/start_up_boosters.hpp"
 #include "chips/blocker_stats.hpp"
 #include "chips/powerup_stats.hpp"
 #include "grid/level_profile.hpp"
@@ -16,6 +19,7 @@
 #include "host/scene.hpp"
 #include "host/time.hpp"
 #include "profile/profile_assistant.hpp"
+#include "profile/profile_settings.hpp"
 #include "session/session_assistant.hpp"
 
 #include <algorithm>
@@ -32,6 +36,7 @@ using Zarvo::LevelProfile;
 using Zarvo::SessionAssistant;
 
 constexpr int kFramesAfterTheEnd = 60;
+constexpr int kStartUpBoostersFrom = Zarvo::SUBoosterLocker::kDefaultUnlockFrom;
 // Longer than any shuffle takes (its repair passes and animations), so a pause this long
 // is a board given up as unplayable.
 constexpr int kPausedFramesWhenStuck = 60 * 5;
@@ -62,7 +67,8 @@ std::string HeadlessPlayResult::ToJson() const {
         line.insert(line.size() - 1, ", \"invariant_fault\": \"" + Escape(invariantFault) + "\"");
     line.insert(line.size() - 1, ", \"left_at_target\": " + std::to_string(leftAtTarget) +
                                      ", \"bonus_bombs\": " + std::to_string(bonusBombs) +
-                                     ", \"powerups\": " + powerups + ", \"blockers\": " + blockers);
+                                     ", \"powerups\": " + powerups + ", \"blockers\": " + blockers +
+                                     ", \"boosters\": " + boosters);
     return line;
 }
 
@@ -91,6 +97,9 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
             auto* profiles = scene.CreateNode("ProfileAssistant")
                                  ->AddComponent<Zarvo::ProfileAssistant>(*store, clock);
             profiles->firstStartMenuSkiping = false;
+            // A first run starts with what a player's first run starts with.
+            profiles->firstStartInventory =
+                Zarvo::ProfileSettings::Load(content).firstStartInventory;
         }
         host::HeadlessLoop loop(scene);
         // The level objects register themselves as they wake.
@@ -103,7 +112,28 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         }
         LevelProfile::main = found->second;
         const LevelProfile& level = *LevelProfile::main;
+        Zarvo::BoosterStats::Reset();
+        if (!options.startupBoosters.empty()) {
+            if (level.level < kStartUpBoostersFrom) {
+                error = "start-up boosters unlock from level " +
+                        std::to_string(kStartUpBoostersFrom) + "; level " +
+                        std::to_string(level.level) + " cannot take them\n";
+                return result;
+            }
+            // A first run is given its starting items a frame after the profile is read.
+            loop.Step();
+            const Zarvo::ProfileAssistant* profiles = Zarvo::ProfileAssistant::main;
+            for (const std::string& item : options.startupBoosters) {
+                if (profiles && profiles->local_profile &&
+                    profiles->local_profile->Get(item) <= 0) {
+                    error = "the profile in " + options.dataDir + " holds no \"" + item + "\"\n";
+                    return result;
+                }
+            }
+        }
+        Zarvo::SUBoosterButton::bag = options.startupBoosters;
         Zarvo::FieldAssistant::main->StartLevel();
+        BoosterBot boosters;
 
         BotPlayer bot(options.bot, options.seed);
         SessionAssistant* session = SessionAssistant::main;
@@ -150,6 +180,7 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                 result.end = "stuck";
                 break;
             }
+            if (options.useBoosters && boosters.Act(*session, scene)) continue;
             bot.Act(*session);
         }
         result.won = result.end == "won";
@@ -163,6 +194,8 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         result.frames = loop.nextFrame();
         result.blockers = Zarvo::BlockerStats::ToJson();
         result.powerups = Zarvo::PowerupStats::ToJson();
+        result.boosters = Zarvo::BoosterStats::ToJson();
+        Zarvo::SUBoosterButton::bag.clear();
     }
     Zarvo::Level::ResetRegistry();
     result.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
@@ -188,6 +221,8 @@ int RunPlayCommand(const Options& options) {
     play.bot = options.bot;
     play.dataDir = options.dataDir;
     play.checkInvariants = options.checkInvariants;
+    play.startupBoosters = options.startupBoosters;
+    play.useBoosters = options.useBoosters;
     std::string error;
     const HeadlessPlayResult result = PlayHeadless(play, host::FolderResources(folder), error);
     if (!error.empty()) {

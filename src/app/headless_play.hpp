@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 class Resources;
@@ -24,6 +25,10 @@ struct HeadlessPlayOptions {
     /// Check the board's bookkeeping every frame, and more once the board rests; the first
     /// fault found ends the play.
     bool checkInvariants = false;
+    /// Start-up boosters equipped before the level ("bombs", "rainbow", "ladybird").
+    std::vector<std::string> startupBoosters;
+    /// The bot uses each in-level booster once (spoon, finger, hand, shaker).
+    bool useBoosters = false;
 };
 
 /// What a headless play came to.
@@ -56,6 +61,8 @@ struct HeadlessPlayResult {
     /// How many of each power-up kind the play created and how many mixes ran, as a JSON
     /// object.
     std::string powerups = "{}";
+    /// Boosters spent, by item id, as JSON.
+    std::string boosters = "{}";
     /// The first broken board invariant and its frame, with checkInvariants; empty otherwise.
     std::string invariantFault;
 

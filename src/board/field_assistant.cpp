@@ -4,6 +4,7 @@
 #include "board/slot_generator.hpp"
 #include "board/slot_gravity.hpp"
 #include "board/slot_teleport.hpp"
+#include "boosters/start_up_boosters.hpp"
 #include "chips/chip.hpp"
 #include "chips/i_block.hpp"
 #include "chips/jam.hpp"
@@ -126,7 +127,8 @@ host::Routine FieldAssistant::CreateField() {
     if (!folder) co_return;
     SlotGravity::Reshading();
     co_await host::NextFrame();
-    // Seam: the start-up boosters the player chose are placed here once they exist.
+    // The start-up boosters the player equipped join the board (and go with it).
+    if (host::Node* board = folder.get()) SUBoosterButton::Generate(*board);
 }
 
 Slot* FieldAssistant::BuildCell(const SlotSettings& s) {

@@ -2,6 +2,7 @@
 
 #include "board/field_assistant.hpp"
 #include "board/slot.hpp"
+#include "boosters/booster_stats.hpp"
 #include "chips/chip.hpp"
 #include "chips/jam.hpp"
 #include "host/animation.hpp"
@@ -18,12 +19,9 @@ namespace Zarvo {
 
 namespace {
 
+// Never below zero, whatever raced the press.
 void Spend(std::string_view item) {
-    ProfileAssistant* profiles = ProfileAssistant::main;
-    if (!profiles || !profiles->local_profile) return;
-    // Never below zero, whatever raced the press.
-    if (profiles->local_profile->Get(item) > 0) profiles->local_profile->Add(item, -1);
-    ItemCounter::RefreshAll();
+    SpendBooster(item);
 }
 
 // Shows the booster's picture over `cell` and plays its clip.

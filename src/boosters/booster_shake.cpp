@@ -1,5 +1,6 @@
 #include "boosters/booster_shake.hpp"
 
+#include "boosters/booster_stats.hpp"
 #include "grid/utils.hpp"
 #include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
@@ -23,10 +24,7 @@ host::Routine BoosterShake::CreatingBombs() {
     co_await Utils::WaitFor(
         [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, 0.1f);
     if (SessionAssistant* session = SessionAssistant::main) co_await session->Shuffle(true);
-    ProfileAssistant* profiles = ProfileAssistant::main;
-    if (profiles && profiles->local_profile && profiles->local_profile->Get("shaker") > 0)
-        profiles->local_profile->Add("shaker", -1);
-    ItemCounter::RefreshAll();
+    SpendBooster("shaker");
     busy = false;
 }
 

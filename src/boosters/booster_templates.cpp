@@ -1,6 +1,7 @@
 #include "boosters/booster_templates.hpp"
 
 #include "boosters/booster_logics.hpp"
+#include "boosters/start_up_boosters.hpp"
 #include "host/animation.hpp"
 #include "host/node.hpp"
 #include "host/render.hpp"
@@ -78,6 +79,7 @@ void RegisterBoosterTemplates(ContentAssistant& content) {
                                             &BoosterSwitch::hand);
         },
         "Boosters");
+    RegisterStartUpBoosterTemplates(content);
 }
 
 }  // namespace Zarvo

@@ -68,7 +68,12 @@ host::Routine IBoosterLogic::WaitForPick(std::function<bool(Slot*)> accept) {
 }
 
 void IBoosterLogic::Done() {
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    // The page change ends the logic; a play without pages ends it here.
+    if (UIAssistant::main) {
+        UIAssistant::main->ShowPage("Field");
+    } else {
+        Disable(std::string());
+    }
 }
 
 }  // namespace Zarvo

@@ -50,7 +50,7 @@ class IBoosterLogic : public host::Component {
     /// cell `accept` takes; `target` holds the last cell pressed (none off the board).
     host::Routine WaitForPick(std::function<bool(Slot*)> accept);
     /// Shows the page "Field", which ends the logic.
-    static void Done();
+    void Done();
 
     host::Weak<Slot> target;
 

@@ -1,6 +1,7 @@
 #include "map/map_screens.hpp"
 
 #include "boosters/booster_button.hpp"
+#include "boosters/start_up_boosters.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
 #include "grid/utils.hpp"
@@ -20,6 +21,7 @@
 #include "ui/ui_assistant.hpp"
 #include "ui/ui_kit.hpp"
 #include "ui/view_binding.hpp"
+#include "ui/visibility_masks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -83,6 +85,45 @@ void AddStarRow(host::Node& parent, host::Vector2 position, float size,
         for (std::size_t i = 0; i < images.size(); ++i)
             images[i]->sprite = static_cast<int>(i) < filled ? "star" : "star_empty";
     });
+}
+
+// The start-up boosters to equip for the level: a toggle each, ringed while equipped, with
+// the count held (a "+" at none: a press then opens the store), locked on the first levels.
+void AddStartUpBoosters(host::Node& card, float y) {
+    constexpr float kSize = 116.0f;
+    const std::array<std::pair<const char*, const char*>, 3> boosters = {
+        {{"bombs", "item_bombs"}, {"rainbow", "rainbow_heart"}, {"ladybird", "item_ladybird"}}};
+    host::UIRect* row =
+        ui::AddPlaced(card, "StartUpBoosters", {0.5f, 0.0f}, {480.0f, kSize}, {0.0f, y});
+    for (std::size_t i = 0; i < boosters.size(); ++i) {
+        const auto& [item, sprite] = boosters[i];
+        host::UIButton* button =
+            ui::AddButton(row->node(), std::string("SUBooster_") + item, "", {0.5f, 0.5f},
+                          {kSize, kSize}, {(static_cast<float>(i) - 1.0f) * 150.0f, 0.0f}, [] {});
+        host::Node& node = button->node();
+        node.SetActive(false);
+        // The ring of an equipped booster, under its picture.
+        host::UIImage* ring = ui::AddImage(node, "Selected", "powerup_glow", {0.5f, 0.5f},
+                                           {kSize * 1.25f, kSize * 1.25f});
+        ring->preserveAspect = false;
+        ui::AddRect(node, "Unselected");
+        ui::AddImage(node, "Icon", sprite, {0.5f, 0.5f}, {kSize * 0.62f, kSize * 0.62f},
+                     {0.0f, 4.0f});
+        using Op = Zarvo::ItemMask::ComparisonOperator;
+        for (const bool some : {true, false}) {
+            host::UIRect* holder = ui::AddRect(node, some ? "Count" : "Plus");
+            holder->node().AddComponent<Zarvo::ItemMask>("", some ? Op::Greater : Op::Equal, 0);
+            host::UIImage* badge = ui::AddImage(holder->node(), "Badge", "badge", {1.0f, 1.0f},
+                                                {42.0f, 42.0f}, {-8.0f, -8.0f});
+            host::UILabel* text = ui::AddLabel(badge->node(), some ? "" : "+", 28.0f, true);
+            if (some) text->node().AddComponent<Zarvo::ItemCounter>("");
+        }
+        auto* sub = node.AddComponent<Zarvo::SUBoosterButton>(item);
+        sub->selected = &ring->node();
+        sub->unselected = node.FindChild("Unselected");
+        node.AddComponent<Zarvo::SUBoosterLocker>();
+        node.SetActive(true);
+    }
 }
 
 // Full lives now, for seeds: the store's offer of lives, when it has one.
@@ -157,7 +198,7 @@ void BuildLevelList(host::Node& panel) {
 }
 
 void BuildLevelSelectedPopup(host::Node& panel) {
-    host::Node& card = ui::AddCard(panel, 640.0f, "level_title", {{"level", "CurrentLevel"}});
+    host::Node& card = ui::AddCard(panel, 780.0f, "level_title", {{"level", "CurrentLevel"}});
     AddStarRow(card, {0.0f, -190.0f}, 96.0f, [] {
         const auto* level = Zarvo::LevelProfile::main.get();
         const ProfileAssistant* profiles = ProfileAssistant::main;
@@ -165,6 +206,7 @@ void BuildLevelSelectedPopup(host::Node& panel) {
         return LevelTexts::Stars(*level, profiles->local_profile->GetScore(level->level));
     });
     LevelTexts::AddGoal(card, -280.0f, ui::kCream);
+    AddStartUpBoosters(card, 270.0f);
     ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f}, {340.0f, 120.0f}, {0.0f, 110.0f},
                   SessionActions::StartLevel, 56.0f);
     host::UIButton* close =

@@ -105,5 +105,35 @@ TEST(HeadlessPlay, AWonLevelIsStoredInTheProfileOfTheDataFolder) {
     EXPECT_NE(line.find("\"bonus_bombs\": "), std::string::npos);
 }
 
+TEST(HeadlessPlay, TheBotSpendsEveryBoosterOnceAndTheProfileHoldsOneLessOfEach) {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    test::TempDir data;
+    HeadlessPlayOptions options;
+    options.level = 6;
+    options.dataDir = data.path().string();
+    options.startupBoosters = {"bombs", "rainbow", "ladybird"};
+    options.useBoosters = true;
+    std::string error;
+    const HeadlessPlayResult result = PlayHeadless(options, content, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(result.boosters,
+              "{\"bombs\": 1, \"finger\": 1, \"hand\": 1, \"ladybird\": 1, \"rainbow\": 1, "
+              "\"shaker\": 1, \"spoon\": 1}");
+    EXPECT_NE(result.ToJson().find("\"boosters\": {\"bombs\": 1"), std::string::npos);
+    host::FileKeyValueStore store(data.path() / kSaveFileName);
+    const Zarvo::UserProfile profile = Zarvo::UserProfileUtils::ReadProfileFromDevice(
+        store, host::SystemClock(), Zarvo::UserProfileUtils::kDefaultDailyRewardHour);
+    for (const char* item : {"bombs", "rainbow", "ladybird", "spoon", "finger", "hand", "shaker"})
+        EXPECT_EQ(profile.Get(item), 0) << item << ": a first run holds one of each";
+
+    // Below the level they unlock from, or without any left, the play refuses.
+    options.level = 4;
+    PlayHeadless(options, content, error);
+    EXPECT_NE(error.find("start-up boosters unlock from level 5"), std::string::npos) << error;
+    options.level = 6;
+    PlayHeadless(options, content, error);
+    EXPECT_NE(error.find("holds no \"bombs\""), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace app
