@@ -328,7 +328,8 @@ void PlaceFieldArea(host::Node& area) {
     if (!rect) rect = area.AddComponent<host::UIRect>();
     rect->anchorMin = {0.0f, 0.0f};
     rect->anchorMax = {1.0f, 1.0f};
-    rect->offsetMin = {16.0f, kBarBottom + kBoosterButton + 24.0f};
+    // Room under the board for the sugar exits' arrows above the booster bar.
+    rect->offsetMin = {16.0f, kBarBottom + kBoosterButton + 56.0f};
     rect->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
 }
 

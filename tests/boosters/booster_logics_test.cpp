@@ -3,6 +3,7 @@
 #include "board/board_fixture.hpp"
 #include "boosters/booster_button.hpp"
 #include "boosters/booster_list.hpp"
+#include "boosters/booster_shake.hpp"
 #include "chips/block.hpp"
 #include "chips/jelly.hpp"
 #include "host/clock.hpp"
@@ -131,6 +132,33 @@ TEST(BoosterFinger, TheDrawGivesThePowerupsInTheirShares) {
     };
     for (const auto& [r, kind] : cases)
         EXPECT_STREQ(BoosterFinger::PowerupFor(r), kind) << r;
+}
+
+TEST(BoosterButton, APressWhileTheBoardMovesOrTheLevelIsOverDoesNothing) {
+    BoosterBoard b;
+    ASSERT_TRUE(b.board.Build(BoardSpec{kWithAMove, {{"target", "Jelly"}}}));
+    ASSERT_TRUE(b.board.Settle());
+    host::Node* node = b.board.scene().CreateNode("Shaker");
+    auto* button =
+        node->AddComponent<BoosterButton>("shaker", BoosterButton::BoosterButtonType::Message, "",
+                                          "BoosterActivate", std::vector<Limitation>{});
+    node->AddComponent<BoosterShake>();
+    // Something moves: no shake.
+    b.board.field->AddPowerup({0, 0}, "SimpleBomb");
+    b.board.ChipAt(0, 0)->SetBusy(true);
+    button->OnClick();
+    EXPECT_FALSE(BoosterShake::busy);
+    b.board.ChipAt(0, 0)->SetBusy(false);
+    // The level is over: no shake either.
+    SessionAssistant::main->isPlaying = false;
+    button->OnClick();
+    EXPECT_FALSE(BoosterShake::busy);
+    SessionAssistant::main->isPlaying = true;
+    button->OnClick();
+    EXPECT_TRUE(BoosterShake::busy);
+    b.board.StepSeconds(3.0f);
+    EXPECT_FALSE(BoosterShake::busy);
+    EXPECT_EQ(b.Count("shaker"), 0);
 }
 
 TEST(BoosterList, ShowsOnlyTheButtonsMeantForTheLevelsLimit) {
