@@ -30,16 +30,20 @@ void ForEachBelow(host::Node& node, const std::function<void(T&)>& each) {
 
 }  // namespace
 
-void BoosterButton::Awake() {
-    button = node().GetComponent<host::UIButton>();
-    ForEachBelow<ItemCounter>(node(), [this](ItemCounter& counter) {
-        counter.itemID = boosterItemId;
+void PointItemWidgetsAt(host::Node& node, const std::string& item) {
+    ForEachBelow<ItemCounter>(node, [&item](ItemCounter& counter) {
+        counter.itemID = item;
         counter.Refresh();
     });
-    ForEachBelow<ItemMask>(node(), [this](ItemMask& mask) {
-        mask.itemID = boosterItemId;
+    ForEachBelow<ItemMask>(node, [&item](ItemMask& mask) {
+        mask.itemID = item;
         mask.Refresh();
     });
+}
+
+void BoosterButton::Awake() {
+    button = node().GetComponent<host::UIButton>();
+    PointItemWidgetsAt(node(), boosterItemId);
     host::Weak<BoosterButton> self(this);
     if (host::UIButton* b = button.get()) {
         b->onClick += [self] {

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace host {
+class Node;
 class UIButton;
-}
+}  // namespace host
 
 namespace Zarvo {
 
@@ -20,6 +21,10 @@ class IBoosterMessage {
     virtual ~IBoosterMessage() = default;
     virtual void OnBoosterMessage(std::string_view name) = 0;
 };
+
+/// Points every item counter and item mask at or below `node` (inactive ones too) at `item`,
+/// and refreshes them: a booster button's count badge follows its booster.
+void PointItemWidgetsAt(host::Node& node, const std::string& item);
 
 /// A booster's button on the head-up display. A press while the board plays and rests either
 /// opens the "Booster" page and takes the booster's logic object from the content pool

@@ -32,14 +32,6 @@ bool InBag(const std::string& id) {
            SUBoosterButton::bag.end();
 }
 
-template <class T>
-void ForEachBelow(host::Node& node, const std::function<void(T&)>& each) {
-    for (T* c : node.GetComponents<T>())
-        each(*c);
-    for (const auto& child : node.children())
-        ForEachBelow<T>(*child, each);
-}
-
 host::Routine WaitForRest(float seconds) {
     co_await Utils::WaitFor(
         [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, seconds);
@@ -62,14 +54,7 @@ void SUBoosterButton::SetEquiped(bool value) {
 
 void SUBoosterButton::Awake() {
     button = node().GetComponent<host::UIButton>();
-    ForEachBelow<ItemCounter>(node(), [this](ItemCounter& counter) {
-        counter.itemID = boosterItemId;
-        counter.Refresh();
-    });
-    ForEachBelow<ItemMask>(node(), [this](ItemMask& mask) {
-        mask.itemID = boosterItemId;
-        mask.Refresh();
-    });
+    PointItemWidgetsAt(node(), boosterItemId);
     host::Weak<SUBoosterButton> self(this);
     if (host::UIButton* b = button.get()) {
         b->onClick += [self] {

@@ -271,15 +271,7 @@ void AddBoosterButton(host::Node& bar, const BoosterSpec& spec, float x) {
     node.SetActive(false);
     ui::AddImage(node, "Icon", spec.sprite, {0.5f, 0.5f},
                  {kBoosterButton * 0.66f, kBoosterButton * 0.66f}, {0.0f, 4.0f});
-    using Op = Zarvo::ItemMask::ComparisonOperator;
-    for (const bool some : {true, false}) {
-        host::UIRect* holder = ui::AddRect(node, some ? "Count" : "Plus");
-        holder->node().AddComponent<Zarvo::ItemMask>("", some ? Op::Greater : Op::Equal, 0);
-        host::UIImage* badge = ui::AddImage(holder->node(), "Badge", "badge", {1.0f, 1.0f},
-                                            {44.0f, 44.0f}, {-10.0f, -10.0f});
-        host::UILabel* text = ui::AddLabel(badge->node(), some ? "" : "+", 30.0f, true);
-        if (some) text->node().AddComponent<Zarvo::ItemCounter>("");
-    }
+    ui::AddCountBadge(node, 44.0f);
     std::vector<Zarvo::Limitation> limits{Zarvo::Limitation::Moves, Zarvo::Limitation::Time};
     auto* booster = node.AddComponent<Zarvo::BoosterButton>(
         spec.item, spec.type, spec.logic, spec.type == Type::Message ? "BoosterActivate" : "",

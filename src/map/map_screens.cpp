@@ -109,15 +109,7 @@ void AddStartUpBoosters(host::Node& card, float y) {
         ui::AddRect(node, "Unselected");
         ui::AddImage(node, "Icon", sprite, {0.5f, 0.5f}, {kSize * 0.62f, kSize * 0.62f},
                      {0.0f, 4.0f});
-        using Op = Zarvo::ItemMask::ComparisonOperator;
-        for (const bool some : {true, false}) {
-            host::UIRect* holder = ui::AddRect(node, some ? "Count" : "Plus");
-            holder->node().AddComponent<Zarvo::ItemMask>("", some ? Op::Greater : Op::Equal, 0);
-            host::UIImage* badge = ui::AddImage(holder->node(), "Badge", "badge", {1.0f, 1.0f},
-                                                {42.0f, 42.0f}, {-8.0f, -8.0f});
-            host::UILabel* text = ui::AddLabel(badge->node(), some ? "" : "+", 28.0f, true);
-            if (some) text->node().AddComponent<Zarvo::ItemCounter>("");
-        }
+        ui::AddCountBadge(node, 42.0f);
         auto* sub = node.AddComponent<Zarvo::SUBoosterButton>(item);
         sub->selected = &ring->node();
         sub->unselected = node.FindChild("Unselected");

@@ -9,6 +9,7 @@
 #include "host/ui_slider.hpp"
 #include "services/button_sound.hpp"
 #include "ui/item_counter.hpp"
+#include "ui/visibility_masks.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -160,6 +161,18 @@ void AddSeedsCounter(host::Node& parent, host::Vector2 position) {
     host::UILabel* count = AddLabel(seeds->node(), "Count", "", {0.0f, 0.5f}, {150.0f, 56.0f},
                                     {138.0f, 0.0f}, 40.0f, true, kCream, host::TextAlign::Left);
     count->node().AddComponent<Zarvo::ItemCounter>("seed");
+}
+
+void AddCountBadge(host::Node& button, float size) {
+    using Op = Zarvo::ItemMask::ComparisonOperator;
+    for (const bool some : {true, false}) {
+        host::UIRect* holder = AddRect(button, some ? "Count" : "Plus");
+        holder->node().AddComponent<Zarvo::ItemMask>("", some ? Op::Greater : Op::Equal, 0);
+        host::UIImage* badge = AddImage(holder->node(), "Badge", "badge", {1.0f, 1.0f},
+                                        {size, size}, {-size * 0.2f, -size * 0.2f});
+        host::UILabel* text = AddLabel(badge->node(), some ? "" : "+", size * 0.68f, true);
+        if (some) text->node().AddComponent<Zarvo::ItemCounter>("");
+    }
 }
 
 host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector2 anchor,

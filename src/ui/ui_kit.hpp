@@ -109,6 +109,10 @@ host::UISlider* AddSlider(host::Node& parent, std::string name, host::Vector2 an
 /// parent's top-left corner; it follows every counter refresh.
 void AddSeedsCounter(host::Node& parent, host::Vector2 position);
 
+/// A booster button's badge in its top-right corner: the count held, or a "+" at none. The
+/// counter and the masks name no item yet; the booster button points them at its own.
+void AddCountBadge(host::Node& button, float size);
+
 /// A drop-down list on the button picture; its caption shows the chosen option.
 host::UIDropdown* AddDropdown(host::Node& parent, std::string name, host::Vector2 anchor,
                               host::Vector2 size, host::Vector2 position, float fontSize = 36.0f);
