@@ -61,6 +61,7 @@ std::string UsageText() {
            "                                                     play one level, print a JSON "
            "summary\n"
            "  match3 report [--levels A-B] [--seeds A-B] [--bot greedy|random] [--jobs J]\n"
+           "                [--startup-boosters LIST] [--boosters]\n"
            "                                                     play every level with every seed "
            "headless,\n"
            "                                                     print win rate, stars, score per "
@@ -141,7 +142,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.replay)) return Fail("--replay needs a file");
         } else if (o.command == Command::Play && a == "--check-invariants") {
             o.checkInvariants = true;
-        } else if (o.command == Command::Play && a == "--startup-boosters") {
+        } else if ((o.command == Command::Play || o.command == Command::Report) &&
+                   a == "--startup-boosters") {
             if (!value(v))
                 return Fail("--startup-boosters needs a list, e.g. bombs,rainbow,ladybird");
             o.startupBoosters.clear();
@@ -158,7 +160,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.startupBoosters.push_back(item);
                 start = comma + 1;
             }
-        } else if (o.command == Command::Play && a == "--boosters") {
+        } else if ((o.command == Command::Play || o.command == Command::Report) &&
+                   a == "--boosters") {
             o.useBoosters = true;
         } else if (o.command == Command::Play && a == "--headless") {
             o.headless = true;

@@ -1,6 +1,7 @@
 #include "app/level_report.hpp"
 
 #include "app/window_runner.hpp"
+#include "boosters/start_up_boosters.hpp"
 #include "host/resources.hpp"
 
 #include <nlohmann/json.hpp>
@@ -166,21 +167,30 @@ std::optional<std::string> RunChild(const std::vector<std::string>& argv, int& s
 
 }  // namespace
 
-PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot) {
-    return [executable = std::move(executable), content = std::move(content), bot = std::move(bot)](
-               int level, std::uint64_t seed) {
-        const std::vector<std::string> argv = {executable,
-                                               "play",
-                                               "--headless",
-                                               "--level",
-                                               std::to_string(level),
-                                               "--seed",
-                                               std::to_string(seed),
-                                               "--bot",
-                                               bot,
-                                               "--content",
-                                               content,
-                                               "--check-invariants"};
+PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot,
+                         ReportBoosters boosters) {
+    return [executable = std::move(executable), content = std::move(content), bot = std::move(bot),
+            boosters = std::move(boosters)](int level, std::uint64_t seed) {
+        std::vector<std::string> argv = {executable,
+                                         "play",
+                                         "--headless",
+                                         "--level",
+                                         std::to_string(level),
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--bot",
+                                         bot,
+                                         "--content",
+                                         content,
+                                         "--check-invariants"};
+        if (boosters.inLevel) argv.push_back("--boosters");
+        if (!boosters.startUp.empty() && level >= Zarvo::SUBoosterLocker::kDefaultUnlockFrom) {
+            std::string list;
+            for (const std::string& item : boosters.startUp)
+                list += (list.empty() ? "" : ",") + item;
+            argv.push_back("--startup-boosters");
+            argv.push_back(list);
+        }
         int status = 0;
         const std::optional<std::string> printed = RunChild(argv, status);
         if (!printed) return Failed(level, seed, "could not start " + executable);
@@ -233,7 +243,8 @@ int RunReportCommand(const Options& options) {
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::vector<ReportRun> runs =
         PlayAll(options.level, lastLevel, options.seed, options.lastSeed, jobs,
-                ChildProcessPlay(self.string(), content.string(), options.bot));
+                ChildProcessPlay(self.string(), content.string(), options.bot,
+                                 ReportBoosters{options.startupBoosters, options.useBoosters}));
     for (const ReportRun& run : runs) {
         if (!run.error.empty())
             std::fprintf(stderr, "level %d seed %llu: %s\n", run.level,

@@ -62,10 +62,19 @@ using PlayOne = std::function<ReportRun(int level, std::uint64_t seed)>;
 std::vector<ReportRun> PlayAll(int firstLevel, int lastLevel, std::uint64_t firstSeed,
                                std::uint64_t lastSeed, int jobs, const PlayOne& play);
 
+/// Boosters the report's plays use, to weigh what they are worth against a report without.
+struct ReportBoosters {
+    /// Equipped on every level they unlock on (from level 5; lower levels play without).
+    std::vector<std::string> startUp;
+    /// The bot uses each in-level booster once.
+    bool inLevel = false;
+};
+
 /// A PlayOne that runs `executable play --headless` as a child process per play, so plays
 /// share no state and run side by side, each checking the board's invariants. No shell is
 /// involved.
-PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot);
+PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot,
+                         ReportBoosters boosters = {});
 
 /// `match3 report`: prints the table; exit status 1 when any play froze or failed.
 int RunReportCommand(const Options& options);

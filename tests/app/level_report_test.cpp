@@ -125,6 +125,26 @@ TEST(LevelReport, AChildPlayGivesTheSameResultAsPlayingInProcess) {
     EXPECT_NE(noLevel.error.find("exit status 1"), std::string::npos) << noLevel.error;
 }
 
+TEST(LevelReport, ChildPlaysCanUseTheBoostersWhereTheyUnlock) {
+    const ReportBoosters boosters{{"bombs", "ladybird"}, true};
+    HeadlessPlayOptions options;
+    options.level = 6;
+    options.seed = 2;
+    options.startupBoosters = boosters.startUp;
+    options.useBoosters = true;
+    std::string error;
+    const HeadlessPlayResult here =
+        PlayHeadless(options, host::FolderResources(MATCH3_SOURCE_CONTENT), error);
+    ASSERT_EQ(error, "");
+    const PlayOne play =
+        ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy", boosters);
+    const ReportRun child = play(6, 2);
+    EXPECT_EQ(child.error, "");
+    EXPECT_EQ(child.score, here.score) << "the same boosters, the same game";
+    // Level 3 is below where start-up boosters unlock: it plays with the in-level ones only.
+    EXPECT_NE(play(3, 1).end, "failed");
+}
+
 TEST(LevelReport, CommandLineRanges) {
     struct Case {
         std::vector<std::string> args;
