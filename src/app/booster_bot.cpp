@@ -34,8 +34,8 @@ constexpr std::array<Turn, 4> kTurns = {{
 }};
 
 bool Holds(const char* item) {
-    const Zarvo::ProfileAssistant* profiles = Zarvo::ProfileAssistant::main;
-    return !profiles || !profiles->local_profile || profiles->local_profile->Get(item) > 0;
+    const Zarvo::UserProfile* profile = Zarvo::ProfileAssistant::CurrentProfile();
+    return !profile || profile->Get(item) > 0;
 }
 
 // The first ordinary chip of the board, with a right-hand neighbour when `paired`.

@@ -52,7 +52,7 @@ void Hide(const host::Weak<host::Node>& picture) {
 
 host::Routine BoosterCut::Logic() {
     Hide(spoon);
-    co_await WaitForRest();
+    co_await WaitForBoardRest(0.1f);
     target = nullptr;
     co_await WaitForPick([](Slot* cell) {
         const Chip* chip = cell->chip();
@@ -90,7 +90,7 @@ const char* BoosterFinger::PowerupFor(float r) {
 
 host::Routine BoosterFinger::Logic() {
     Hide(finger);
-    co_await WaitForRest();
+    co_await WaitForBoardRest(0.1f);
     target = nullptr;
     co_await WaitForPick([](Slot* cell) {
         const Chip* chip = cell->chip();
@@ -118,7 +118,7 @@ void BoosterSwitch::Disable() {
 
 host::Routine BoosterSwitch::Logic() {
     Hide(hand);
-    co_await WaitForRest();
+    co_await WaitForBoardRest(0.1f);
     chipA_ = nullptr;
     chipB_ = nullptr;
     side_ = Utils::Side::Null;

@@ -1,7 +1,7 @@
 #include "boosters/booster_shake.hpp"
 
 #include "boosters/booster_stats.hpp"
-#include "grid/utils.hpp"
+#include "boosters/i_booster_logic.hpp"
 #include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/item_counter.hpp"
@@ -21,8 +21,7 @@ void BoosterShake::BoosterActivate() {
 
 host::Routine BoosterShake::CreatingBombs() {
     busy = true;
-    co_await Utils::WaitFor(
-        [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, 0.1f);
+    co_await WaitForBoardRest(0.1f);
     if (SessionAssistant* session = SessionAssistant::main) co_await session->Shuffle(true);
     SpendBooster("shaker");
     busy = false;

@@ -33,10 +33,9 @@ std::string BoosterStats::ToJson() {
 }
 
 bool SpendBooster(std::string_view item) {
-    ProfileAssistant* profiles = ProfileAssistant::main;
-    if (profiles && profiles->local_profile) {
-        if (profiles->local_profile->Get(item) <= 0) return false;
-        profiles->local_profile->Add(item, -1);
+    if (UserProfile* profile = ProfileAssistant::CurrentProfile()) {
+        if (profile->Get(item) <= 0) return false;
+        profile->Add(item, -1);
     }
     BoosterStats::Used(item);
     ItemCounter::RefreshAll();

@@ -50,9 +50,9 @@ void IBoosterLogic::TurnController(bool on) {
     if (ControlAssistant::main) ControlAssistant::main->SetEnabled(on);
 }
 
-host::Routine IBoosterLogic::WaitForRest() {
+host::Routine WaitForBoardRest(float seconds) {
     co_await Utils::WaitFor(
-        [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, 0.1f);
+        [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, seconds);
 }
 
 host::Routine IBoosterLogic::WaitForPick(std::function<bool(Slot*)> accept) {

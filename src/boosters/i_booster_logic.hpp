@@ -12,6 +12,10 @@ namespace Zarvo {
 class BoosterButton;
 class Slot;
 
+/// Waits until the board has been at rest (playing, nothing busy) for more than `seconds`:
+/// every booster acts on a still board.
+host::Routine WaitForBoardRest(float seconds);
+
 /// A booster that works on the board while the "Booster" page shows: it waits for the
 /// player's pick, plays its picture on the board and applies its effect. Showing any page
 /// ends it (nothing is consumed before the effect is applied); every logic ends by showing
@@ -44,8 +48,6 @@ class IBoosterLogic : public host::Component {
     void OnDestroy() override;
 
   protected:
-    /// Waits until the board has been at rest for more than 0.1 s.
-    static host::Routine WaitForRest();
     /// Waits, a frame at a time, for a press (mouse down, or the first finger lifted) on a
     /// cell `accept` takes; `target` holds the last cell pressed (none off the board).
     host::Routine WaitForPick(std::function<bool(Slot*)> accept);

@@ -3,9 +3,9 @@
 #include "board/field_assistant.hpp"
 #include "boosters/booster_button.hpp"
 #include "boosters/booster_stats.hpp"
+#include "boosters/i_booster_logic.hpp"
 #include "chips/chip.hpp"
 #include "grid/project_parameters.hpp"
-#include "grid/utils.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
 #include "host/ui_button.hpp"
@@ -19,7 +19,6 @@
 #include "ui/visibility_masks.hpp"
 
 #include <algorithm>
-#include <functional>
 
 namespace Zarvo {
 
@@ -30,11 +29,6 @@ namespace {
 bool InBag(const std::string& id) {
     return std::find(SUBoosterButton::bag.begin(), SUBoosterButton::bag.end(), id) !=
            SUBoosterButton::bag.end();
-}
-
-host::Routine WaitForRest(float seconds) {
-    co_await Utils::WaitFor(
-        [] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); }, seconds);
 }
 
 float Resource() {
@@ -157,19 +151,19 @@ host::Routine SUBoosterWaves::Waves() {
 }
 
 host::Routine SUBoosterBombs::Wave() {
-    co_await WaitForRest(0.3f);
+    co_await WaitForBoardRest(0.3f);
     if (FieldAssistant::main) FieldAssistant::main->AddPowerup("SimpleBomb");
-    co_await WaitForRest(0.3f);
+    co_await WaitForBoardRest(0.3f);
     if (FieldAssistant::main) FieldAssistant::main->AddPowerup("CrossBomb");
 }
 
 host::Routine SUBoosterRainbow::Wave() {
-    co_await WaitForRest(0.3f);
+    co_await WaitForBoardRest(0.3f);
     if (FieldAssistant::main) FieldAssistant::main->AddPowerup("RainbowHeart");
 }
 
 host::Routine SUBoosterLadybird::Wave() {
-    co_await WaitForRest(0.3f);
+    co_await WaitForBoardRest(0.3f);
     ContentAssistant* content = ContentAssistant::main;
     const LevelProfile* level = LevelProfile::main.get();
     if (!content || !level) co_return;

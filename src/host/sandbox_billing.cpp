@@ -183,8 +183,9 @@ void SandboxBilling::LoadJournal() {
     std::getline(in, line);
     ++number;
     if (line != kJournalHeader) {
-        journalError_ = journal_.string() + ":1: not a sandbox billing journal";
-        Log::Warning(journalError_ + "; starting with no transactions");
+        Log::Warning(journal_.string() +
+                     ":1: not a sandbox billing journal; starting with no "
+                     "transactions");
         return;
     }
     while (std::getline(in, line)) {
@@ -231,16 +232,14 @@ void SandboxBilling::SaveJournal() {
         }
         out.flush();
         if (!out) {
-            journalError_ = "cannot write " + temporary.string();
-            Log::Warning(journalError_);
+            Log::Warning("cannot write " + temporary.string());
             return;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, journal_, ec);
     if (ec) {
-        journalError_ = "cannot replace " + journal_.string() + ": " + ec.message();
-        Log::Warning(journalError_);
+        Log::Warning("cannot replace " + journal_.string() + ": " + ec.message());
     }
 }
 

@@ -67,8 +67,6 @@ class SandboxBilling : public Billing {
     void TellUnaskedPurchase(const std::string& productId);
 
     const std::vector<Record>& records() const { return records_; }
-    /// The journal could not be read or written; what went wrong.
-    const std::string& journalError() const { return journalError_; }
 
   private:
     std::string NextId();
@@ -85,7 +83,6 @@ class SandboxBilling : public Billing {
     std::vector<BillingTransaction> lastTold_;
     int nextId_ = 1;
     double now_ = 0.0;
-    std::string journalError_;
 };
 
 /// What a sandbox setting names ("success", "cancelled", "failed", "pending", "refunded");

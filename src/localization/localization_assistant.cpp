@@ -110,39 +110,51 @@ void LocalizationAssistant::CommitChoice() {
     store_->Commit();
 }
 
-bool LocalizationAssistant::TryLoad(Language language, std::string& error) {
-    phrases.clear();
-    missing_.clear();
-    const std::string path = FilePath(language);
-    const auto source = sources_.find(language);
-    const std::optional<std::string>* text = source == sources_.end() ? nullptr : &source->second;
-    if (!text || !*text || (*text)->empty()) {
+namespace {
+
+// The table of one language file's text; nullopt, with the reason in `error`, for a file that
+// is missing, empty or not well-formed. Its lesser faults (a key twice, a stray brace) are
+// logged when `logFaults` is set; a later phrase of a key replaces an earlier one.
+std::optional<LocalizationAssistant::PhraseTable> ReadTable(const std::optional<std::string>& text,
+                                                            Language language, bool logFaults,
+                                                            std::string& error) {
+    const std::string path = LocalizationAssistant::FilePath(language);
+    if (!text || text->empty()) {
         error = path + ": the " + std::string(LanguageName(language)) + " phrase file is " +
-                (text && *text ? "empty" : "missing");
-        return false;
+                (text ? "empty" : "missing");
+        return std::nullopt;
     }
-    const PhraseFile file = PhraseFile::Parse(**text, path);
+    const PhraseFile file = PhraseFile::Parse(*text, path);
     if (!file.wellFormed) {
         error = file.faults.front().ToString();
-        return false;
+        return std::nullopt;
     }
-    for (const ContentFault& fault : file.faults)
-        host::Log::Warning(fault.ToString());
+    if (logFaults) {
+        for (const ContentFault& fault : file.faults)
+            host::Log::Warning(fault.ToString());
+    }
+    LocalizationAssistant::PhraseTable table;
     for (const PhraseFile::Entry& entry : file.entries)
-        phrases[entry.key] = entry.text;
-    return true;
+        table[entry.key] = entry.text;
+    return table;
+}
+
+}  // namespace
+
+bool LocalizationAssistant::TryLoad(Language language, std::string& error) {
+    missing_.clear();
+    const auto source = sources_.find(language);
+    std::optional<PhraseTable> table =
+        ReadTable(source == sources_.end() ? std::nullopt : source->second, language, true, error);
+    phrases = table ? std::move(*table) : PhraseTable{};
+    return table.has_value();
 }
 
 LocalizationAssistant::PhraseTable LocalizationAssistant::Load(Language language,
                                                                const host::Resources& content) {
-    PhraseTable table;
-    const std::optional<std::string> text = content.LoadText(FilePath(language));
-    if (!text || text->empty()) return table;
-    const PhraseFile file = PhraseFile::Parse(*text, FilePath(language));
-    if (!file.wellFormed) return table;
-    for (const PhraseFile::Entry& entry : file.entries)
-        table[entry.key] = entry.text;
-    return table;
+    std::string error;
+    return ReadTable(content.LoadText(FilePath(language)), language, false, error)
+        .value_or(PhraseTable{});
 }
 
 std::string LocalizationAssistant::FilePath(Language language) {

@@ -30,6 +30,10 @@ class ProfileAssistant : public host::Component {
     static constexpr std::string_view kLife = "life";
 
     static ProfileAssistant* main;
+    /// The profile of `main` once it is loaded; nullptr before, or without a `main`.
+    static UserProfile* CurrentProfile() {
+        return main && main->local_profile ? &*main->local_profile : nullptr;
+    }
 
     /// The live profile; absent until Start has read it.
     std::optional<UserProfile> local_profile;

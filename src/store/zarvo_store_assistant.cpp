@@ -21,11 +21,6 @@ ZarvoStoreAssistant* ZarvoStoreAssistant::main = nullptr;
 
 namespace {
 
-UserProfile* Profile() {
-    ProfileAssistant* profiles = ProfileAssistant::main;
-    return profiles && profiles->local_profile ? &*profiles->local_profile : nullptr;
-}
-
 void ShowStore() {
     if (UIAssistant::main && UIAssistant::main->currentPage != "Store")
         UIAssistant::main->ShowPage("Store");
@@ -122,12 +117,6 @@ const ZarvoStoreAssistant::IAP* ZarvoStoreAssistant::GetIAPByID(std::string_view
     return found == iaps.end() ? nullptr : &*found;
 }
 
-const ZarvoStoreAssistant::IAP* ZarvoStoreAssistant::GetIAPBySku(std::string_view sku) const {
-    const auto found =
-        std::find_if(iaps.begin(), iaps.end(), [sku](const IAP& i) { return i.sku == sku; });
-    return found == iaps.end() ? nullptr : &*found;
-}
-
 const host::BillingProduct* ZarvoStoreAssistant::GetProductByID(std::string_view id) const {
     const auto& products = billing_->products();
     const auto found = std::find_if(products.begin(), products.end(),
@@ -137,7 +126,7 @@ const host::BillingProduct* ZarvoStoreAssistant::GetProductByID(std::string_view
 
 bool ZarvoStoreAssistant::Purchase(std::int32_t seedsCount, const std::string& goodId,
                                    std::int32_t goodCount) {
-    UserProfile* profile = Profile();
+    UserProfile* profile = ProfileAssistant::CurrentProfile();
     if (!profile) {
         host::Log::Warning("Purchase: no profile is loaded yet; nothing bought");
         return false;
@@ -270,7 +259,7 @@ void ZarvoStoreAssistant::Grant(const host::BillingTransaction& t) {
                            "\" that the player did not ask for: nothing granted");
         return;
     }
-    UserProfile* profile = Profile();
+    UserProfile* profile = ProfileAssistant::CurrentProfile();
     if (!profile) {
         // Left unfinished: the store tells it again at the next start.
         host::Log::Warning("the purchase " + t.id + " came before the profile; granted later");

@@ -74,7 +74,6 @@ class ZarvoStoreAssistant : public host::Component, public INeedLocalization {
 
     const ItemInfo* GetItemByID(std::string_view id) const;
     const IAP* GetIAPByID(std::string_view id) const;
-    const IAP* GetIAPBySku(std::string_view sku) const;
     const host::BillingProduct* GetProductByID(std::string_view id) const;
 
     /// Pays `seedsCount` seeds for `goodCount` of `goodId`. Without enough seeds it opens the
@@ -96,8 +95,6 @@ class ZarvoStoreAssistant : public host::Component, public INeedLocalization {
 
     /// For every catalogue item: its description and its name.
     std::vector<std::string> RequriedLocalizationKeys() const override;
-
-    bool Granted(const std::string& transactionId) const { return granted_.count(transactionId); }
 
     void Awake() override;
     void OnEnable() override;

@@ -10,37 +10,25 @@ namespace Zarvo {
 void FormattedLabel::Awake() {
     label = node().GetComponent<host::UILabel>();
     host::Weak<FormattedLabel> self(this);
-    // The language changed: the same values read differently.
     listener_ = ItemCounter::refresh.AddListener([self] {
-        if (FormattedLabel* l = self.get()) l->Render(true);
+        if (FormattedLabel* l = self.get()) l->Render();
     });
-}
-
-void FormattedLabel::OnEnable() {
-    Render(true);
-}
-
-void FormattedLabel::Update() {
-    Render(false);
 }
 
 void FormattedLabel::OnDestroy() {
     ItemCounter::refresh.RemoveListener(listener_);
 }
 
-void FormattedLabel::Render(bool force) {
+void FormattedLabel::Render() {
     host::UILabel* widget = label.get();
     if (!widget || !compose_) return;
-    Text text = compose_();
-    if (!force && rendered_ && text == shown_) return;
-    shown_ = std::move(text);
-    rendered_ = true;
-    if (shown_.key.empty()) {
+    const Text text = compose_();
+    if (text.key.empty()) {
         widget->text.clear();
     } else if (LocalizationAssistant* assistant = LocalizationAssistant::main) {
-        widget->text = assistant->Format(shown_.key, shown_.values);
+        widget->text = assistant->Format(text.key, text.values);
     } else {
-        widget->text = shown_.key;
+        widget->text = text.key;
     }
 }
 

@@ -16,15 +16,14 @@ class UILabel;
 namespace Zarvo {
 
 /// A label showing a phrase filled with values only code knows (the selected level's limit,
-/// the item an offer costs), where no word of ZidaLabel names them. While it shows it asks
-/// `compose` each frame which phrase and values to show, and formats them only when they
-/// change or the language does.
+/// the item an offer costs), where no word of ZidaLabel names them. Like the labels, it asks
+/// `compose` which phrase and values to show when it becomes active and at every counter
+/// refresh (inventory or language changed), never frame by frame.
 class FormattedLabel : public host::Component, public INeedLocalization {
   public:
     struct Text {
         std::string key;
         std::vector<std::pair<std::string, std::string>> values;
-        bool operator==(const Text&) const = default;
     };
 
     /// `keys`: every phrase `compose` may name.
@@ -37,17 +36,14 @@ class FormattedLabel : public host::Component, public INeedLocalization {
     std::vector<std::string> RequriedLocalizationKeys() const override { return keys_; }
 
     void Awake() override;
-    void OnEnable() override;
-    void Update() override;
+    void OnEnable() override { Render(); }
     void OnDestroy() override;
 
   private:
-    void Render(bool force);
+    void Render();
 
     std::vector<std::string> keys_;
     std::function<Text()> compose_;
-    Text shown_;
-    bool rendered_ = false;
     int listener_ = 0;
 };
 

@@ -9,8 +9,8 @@ namespace Zarvo {
 host::UIEvent<> ItemCounter::refresh;
 
 std::int32_t InventoryCount(std::string_view item) {
-    const ProfileAssistant* profiles = ProfileAssistant::main;
-    return profiles && profiles->local_profile ? profiles->local_profile->Get(item) : 0;
+    const UserProfile* profile = ProfileAssistant::CurrentProfile();
+    return profile ? profile->Get(item) : 0;
 }
 
 void ItemCounter::Refresh() {

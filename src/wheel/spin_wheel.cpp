@@ -34,11 +34,6 @@ constexpr float kIconRadius = 0.62f;
 constexpr const char* kHide = "SWButtonHide";
 constexpr const char* kShow = "SWButtonShow";
 
-UserProfile* Profile() {
-    ProfileAssistant* profiles = ProfileAssistant::main;
-    return profiles && profiles->local_profile ? &*profiles->local_profile : nullptr;
-}
-
 host::DateTime Now() {
     return ProfileAssistant::main ? ProfileAssistant::main->clock().LocalNow()
                                   : host::DateTime::MinValue();
@@ -112,7 +107,7 @@ void SpinWheel::Update() {
 }
 
 bool SpinWheel::FreeSpinDue() const {
-    const UserProfile* profile = Profile();
+    const UserProfile* profile = ProfileAssistant::CurrentProfile();
     return profile && profile->daily_raward < Now();
 }
 
@@ -121,7 +116,7 @@ void SpinWheel::UpdateCounters() {
         if (host::Node* n = counter.get()) n->SetActive(false);
     }
     if (host::UIButton* button = spinButton.get()) button->node().SetActive(true);
-    const UserProfile* profile = Profile();
+    const UserProfile* profile = ProfileAssistant::CurrentProfile();
     host::Node* shown = FreeSpinDue()                         ? freeCounter.get()
                         : profile && profile->Get("spin") > 0 ? spinCounter.get()
                                                               : seedCounter.get();
@@ -193,7 +188,7 @@ void SpinWheel::PlaceIcons() {
 }
 
 host::Routine SpinWheel::WheelRoutine() {
-    UserProfile* profile = Profile();
+    UserProfile* profile = ProfileAssistant::CurrentProfile();
     const std::vector<SpinWheelReward>& rewards = Rewards();
     if (!profile || rewards.size() != 8) co_return;
     // 1. Payment.

@@ -60,8 +60,6 @@ class SpinWheel : public host::Component {
 
     /// Whether the free spin is due now.
     bool FreeSpinDue() const;
-    /// The stop button was pressed during the spin.
-    bool stopPressed() const { return stop_; }
 
     /// The sector drawn by weight: r uniform in [0, total), the first whose running sum
     /// exceeds it. -1 when every weight is 0 or less.
