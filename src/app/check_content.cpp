@@ -19,6 +19,7 @@
 #include "host/scene.hpp"
 #include "localization/i_need_localization.hpp"
 #include "localization/language_catalogue.hpp"
+#include "map/map_chapters.hpp"
 #include "profile/profile_settings.hpp"
 #include "services/content_assistant.hpp"
 #include "services/sound_recipes.hpp"
@@ -28,6 +29,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -181,13 +183,32 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
         report.AddAll(wheel);
     }
 
+    {
+        Zarvo::MapChapterChecks checks;
+        checks.hasSprite = hasSprite;
+        // A level number given twice is its own fault, named above: the map counts it once.
+        std::set<int> numbers;
+        for (const auto& level : levels) {
+            const std::string stem = fs::path(level.file).stem().string();
+            int number = 0;
+            const auto [end, error] =
+                std::from_chars(stem.data(), stem.data() + stem.size(), number);
+            if (error == std::errc() && end != stem.data()) numbers.insert(number);
+        }
+        checks.levelCount = static_cast<int>(numbers.size());
+        std::vector<ContentFault> map;
+        Zarvo::MapChapters::Load(content, map, checks);
+        report.AddAll(map);
+    }
+
     std::set<std::string> done{chips,
                                blocks,
                                parameters,
                                std::string(Zarvo::LanguageCatalogue::kPath),
                                std::string(Zarvo::StoreCatalogue::kPath),
                                std::string(Zarvo::SandboxSettings::kPath),
-                               std::string(Zarvo::SpinWheelTable::kPath)};
+                               std::string(Zarvo::SpinWheelTable::kPath),
+                               std::string(Zarvo::MapChapters::kPath)};
     for (const auto& level : levels)
         done.insert(level.file);
     const std::vector<std::string> files = AllFiles(contentDir);

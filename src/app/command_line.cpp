@@ -69,7 +69,7 @@ std::string UsageText() {
            "  match3 check-content [--content DIR]              report every fault in the content "
            "files\n"
            "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
-           "                    [--bot greedy|random] [--page NAME] [--lang CODE]\n"
+           "                    [--bot greedy|random] [--page NAME] [--map-level N] [--lang CODE]\n"
            "                    [--demo | --sprite-sheet]\n"
            "                                                     draw frame F (default 1) to a PNG "
            "with no display\n"
@@ -81,7 +81,11 @@ std::string UsageText() {
            "  --lang CODE      show the game in this language (en, de, fr, es, ru), not stored\n"
            "  --demo           show the renderer's demo board instead of the game\n"
            "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n"
-           "  --log-first-frame  window: print the wall-clock time the first frame shows\n";
+           "  --log-first-frame  window: print the wall-clock time the first frame shows\n"
+           "  --page NAME      screenshot: show this page first; a page over the level map\n"
+           "                   (LevelList, LevelSelectedPopup ...) starts no level unless --level\n"
+           "                   is given\n"
+           "  --map-level N    screenshot: the map opens with levels 1 to N open, at level N\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -122,6 +126,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (playOrShot && a == "--level") {
             if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
                 return Fail("--level needs a level number of 1 or more");
+            o.levelGiven = true;
         } else if (playOrShot && a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return Fail("--seed needs a whole number of 0 or more");
@@ -172,6 +177,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.out) || o.out.empty()) return Fail("--out needs a PNG file name");
         } else if (o.command == Command::Screenshot && a == "--page") {
             if (!value(o.page) || o.page.empty()) return Fail("--page needs a page name");
+        } else if (o.command == Command::Screenshot && a == "--map-level") {
+            if (!value(v) || !ParseNumber(v, o.mapLevel) || o.mapLevel < 1)
+                return Fail("--map-level needs a level number of 1 or more");
         } else if (o.command == Command::Screenshot && a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 720x1280)");

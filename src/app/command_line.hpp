@@ -17,6 +17,8 @@ struct Options {
     std::string content;  ///< content folder; empty: found beside the executable or in the tree
     std::string dataDir;  ///< key-value store folder; empty: the user's preference folder
     int level = 1;
+    /// --level was given (a screenshot of a map page then still starts that level).
+    bool levelGiven = false;
     std::uint64_t seed = 0;
     // report: levels [level, lastLevel] (lastLevel 0: every shipped level), seeds
     // [seed, lastSeed], on `jobs` processes at once (0: one per core)
@@ -35,6 +37,8 @@ struct Options {
     /// screenshot: the page to show before the picture ("Pause", "YouWin" ...); empty: as the
     /// game stands.
     std::string page;
+    /// screenshot: open the map with levels 1 to this one open (0: as the profile stands).
+    int mapLevel = 0;
     std::string replay;
     // screenshot: step `frames` frames of 1/60 s, draw the last one into `out` (PNG)
     int frames = 1;

@@ -24,9 +24,13 @@
 #include "host/scene.hpp"
 #include "host/sdl/sdl_platform.hpp"
 #include "host/ui_canvas.hpp"
+#include "hud/field_background.hpp"
 #include "input/control_assistant.hpp"
 #include "localization/language_catalogue.hpp"
 #include "localization/localization_assistant.hpp"
+#include "map/level_button.hpp"
+#include "map/level_map.hpp"
+#include "map/map_chapters.hpp"
 #include "match/match_tables.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/profile_settings.hpp"
@@ -45,6 +49,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -137,19 +142,50 @@ host::Camera* AddBoardCamera(host::Scene& scene) {
     // Parked like after every level, so the first board also slides into view once built.
     node->AddComponent<GameCamera>()->Park();
     node->AddComponent<BoardFraming>();
+    // The level map lives in the same world, seen through its own camera only.
+    camera->cullingMask &= ~host::SortingLayerBit(LevelMap::kLayer);
     host::Node* backdrop = node->CreateChild("Background");
     backdrop->localPosition = {0.0f, 0.0f, 10.0f};
     auto* sprite = backdrop->AddComponent<host::SpriteRenderer>();
     sprite->sprite = "background";
     sprite->sorting = {"Background", 0};
+    backdrop->AddComponent<FieldBackground>();
     return camera;
 }
 
-void AddInterface(host::Scene& scene, host::Camera& camera) {
+// The map's chapters: their button template, and the board picture of each chapter for
+// levels opened past the map (a first run, `--level N`).
+std::vector<ContentFault> AddMap(const host::Resources& content, MapChapters& map) {
+    std::set<std::string, std::less<>> sprites;
+    for (const std::string& file : content.ListFiles("sprites", ".svg"))
+        sprites.insert(std::filesystem::path(file).stem().string());
+    MapChapterChecks checks;
+    checks.hasSprite = [&sprites](std::string_view name) { return sprites.contains(name); };
+    checks.levelCount = static_cast<int>(Level::all.size());
+    std::vector<ContentFault> faults;
+    map = MapChapters::Load(content, faults, checks);
+    if (!faults.empty()) return faults;
+    if (ContentAssistant::main) RegisterMapTemplates(*ContentAssistant::main, map);
+    std::vector<std::int32_t> firstLevels;
+    std::vector<std::string> boards;
+    std::int32_t before = 0;
+    for (const MapChapter& chapter : map.chapters) {
+        firstLevels.push_back(before);
+        boards.push_back(chapter.board);
+        before += static_cast<std::int32_t>(chapter.buttons.size());
+    }
+    FieldBackground::chapterBackground = [firstLevels, boards](std::int32_t level) {
+        if (boards.empty()) return std::string();
+        return boards[static_cast<std::size_t>(LevelMap::LocationOfLevel(firstLevels, level))];
+    };
+    return faults;
+}
+
+void AddInterface(host::Scene& scene, host::Camera& camera, const MapChapters& map) {
     host::Node* root = scene.CreateNode("UI");
     auto* canvas = root->AddComponent<host::UICanvas>();
     auto* ui = root->AddComponent<UIAssistant>();
-    const PagesBuilder::Result pages = PagesBuilder::Build(*root, *ui);
+    const PagesBuilder::Result pages = PagesBuilder::Build(*root, *ui, map);
     auto* framing = camera.node().GetComponent<BoardFraming>();
     framing->area = pages.fieldArea;
     framing->canvas = canvas;
@@ -231,10 +267,13 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
     AddLocalization(scene, content, services, options);
     AddStore(scene, content, services);
     AddWheel(content);
+    MapChapters map;
+    faults = AddMap(content, map);
+    if (!faults.empty()) return faults;
     host::Camera* camera = AddBoardCamera(scene);
     // The canvas comes before the board input: it decides, earlier in each frame, whether
     // the pointer is over a widget.
-    AddInterface(scene, *camera);
+    AddInterface(scene, *camera, map);
     auto* control = scene.CreateNode("ControlAssistant")->AddComponent<ControlAssistant>();
     control->controlCamera = camera;
     if (options.level > 0)

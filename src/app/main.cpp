@@ -5,6 +5,7 @@
 #include "app/game_scene.hpp"
 #include "app/headless_play.hpp"
 #include "app/level_report.hpp"
+#include "app/pages_builder.hpp"
 #include "app/screenshot.hpp"
 #include "app/window_runner.hpp"
 
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
             return 0;
         case app::Command::Window:
         case app::Command::Screenshot: {
-            const app::Options& o = *parsed.options;
+            app::Options& o = *parsed.options;
+            // A picture of the map or a page over it is taken before any level starts.
+            if (o.command == app::Command::Screenshot && !o.levelGiven &&
+                (o.mapLevel > 0 || app::PagesBuilder::ShowsMap(o.page)))
+                o.level = 0;
             const app::SceneBuilder scene =
                 o.demo || o.spriteSheet ? app::DemoSceneFor(o) : app::GameSceneFor(o);
             return o.command == app::Command::Window ? app::RunWindow(o, scene)

@@ -12,6 +12,7 @@
 #include "ui/ui_kit.hpp"
 #include "wheel/wheel_pages.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,9 +40,9 @@ struct PageSpec {
 };
 
 // Bottom first: later panels draw over earlier ones.
-const std::vector<PanelSpec>& Panels() {
-    static const std::vector<PanelSpec> panels = {
-        {"MapBackground", BuildMapBackground},
+std::vector<PanelSpec> Panels(const MapChapters& map) {
+    return {
+        {"Map", [&map](host::Node& panel) { BuildMap(panel, map); }},
         {"LevelList", BuildLevelList},
         {"HUD", BuildHud},
         {"BoosterHint", BuildBoosterHint},
@@ -58,14 +59,13 @@ const std::vector<PanelSpec>& Panels() {
         {"SpinWheelReward", BuildSpinWheelReward, true},
         {"Store", BuildStore, true},
     };
-    return panels;
 }
 
 const std::vector<PageSpec>& Pages() {
     static const std::vector<PageSpec> pages = {
-        {"LevelList", {"MapBackground", "LevelList"}, "map", 1.0f, true},
-        {"LevelSelectedPopup", {"MapBackground", "LevelList", "Dim", "LevelSelectedPopup"}, "map"},
-        {"NotEnoughLifes", {"MapBackground", "LevelList", "Dim", "NotEnoughLifes"}, "map"},
+        {"LevelList", {"Map", "LevelList"}, "map", 1.0f, true},
+        {"LevelSelectedPopup", {"Map", "LevelList", "Dim", "LevelSelectedPopup"}, "map"},
+        {"NotEnoughLifes", {"Map", "LevelList", "Dim", "NotEnoughLifes"}, "map"},
         {"Loading", {"Loading"}},
         {"Field", {"HUD"}, "level"},
         {"Booster", {"HUD", "BoosterHint"}},
@@ -75,19 +75,30 @@ const std::vector<PageSpec>& Pages() {
         {"YouWin", {"Dim", "WinPopup"}},
         {"YouWinBestScore", {"Dim", "WinPopup"}},
         {"YouLose", {"Dim", "LosePopup"}},
-        {"SpinWheel", {"MapBackground", "Dim", "SpinWheel"}, "map"},
-        {"SpinWheelReward", {"MapBackground", "Dim", "SpinWheel", "SpinWheelReward"}, "map"},
+        {"SpinWheel", {"Map", "Dim", "SpinWheel"}, "map"},
+        {"SpinWheelReward", {"Map", "Dim", "SpinWheel", "SpinWheelReward"}, "map"},
         // Shopping in the middle of a level stops its clock.
-        {"Store", {"MapBackground", "Dim", "Store"}, "-", 0.0f},
+        {"Store", {"Map", "Dim", "Store"}, "-", 0.0f},
     };
     return pages;
 }
 
 }  // namespace
 
-PagesBuilder::Result PagesBuilder::Build(host::Node& root, Zarvo::UIAssistant& ui) {
+bool PagesBuilder::ShowsMap(std::string_view name) {
+    for (const PageSpec& spec : Pages()) {
+        if (spec.name != name) continue;
+        return std::find_if(spec.panels.begin(), spec.panels.end(), [](const char* panel) {
+                   return std::string_view(panel) == "Map";
+               }) != spec.panels.end();
+    }
+    return false;
+}
+
+PagesBuilder::Result PagesBuilder::Build(host::Node& root, Zarvo::UIAssistant& ui,
+                                         const Zarvo::MapChapters& map) {
     std::map<std::string, host::Weak<Zarvo::CPanel>> byName;
-    for (const PanelSpec& spec : Panels()) {
+    for (const PanelSpec& spec : Panels(map)) {
         host::UIRect* rect = ui::AddRect(root, spec.name);
         host::Node& node = rect->node();
         auto* panel = node.AddComponent<Zarvo::CPanel>();

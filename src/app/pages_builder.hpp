@@ -2,6 +2,8 @@
 
 #include "host/weak.hpp"
 
+#include <string_view>
+
 namespace host {
 class Node;
 class UIRect;
@@ -9,7 +11,8 @@ class UIRect;
 
 namespace Zarvo {
 class UIAssistant;
-}
+struct MapChapters;
+}  // namespace Zarvo
 
 namespace app {
 
@@ -17,8 +20,9 @@ namespace app {
 /// canvas and `ui`): one panel per screen part and the pages that show them, by the names
 /// the game shows them by ("LevelList", "LevelSelectedPopup", "NotEnoughLifes", "Loading",
 /// "Field", "Pause", "TargetIsReached", "NoMoreMoves", "YouWin", "YouWinBestScore",
-/// "YouLose"). "LevelList" is the default page; the list pages play the "map" music and
-/// "Field" the "level" music; "Pause" freezes game time.
+/// "YouLose"). "LevelList" is the default page; it and the pages opened from it show the
+/// level map of `map` and play the "map" music; "Field" plays the "level" music; "Pause"
+/// freezes game time.
 class PagesBuilder {
   public:
     struct Result {
@@ -26,7 +30,9 @@ class PagesBuilder {
         host::Weak<host::UIRect> fieldArea;
     };
 
-    static Result Build(host::Node& root, Zarvo::UIAssistant& ui);
+    static Result Build(host::Node& root, Zarvo::UIAssistant& ui, const Zarvo::MapChapters& map);
+    /// Whether the page `name` shows the level map.
+    static bool ShowsMap(std::string_view name);
 };
 
 }  // namespace app

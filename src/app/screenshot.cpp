@@ -1,6 +1,7 @@
 #include "app/screenshot.hpp"
 
 #include "app/bot_player.hpp"
+#include "grid/level_profile.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
 #include "host/input.hpp"
@@ -8,6 +9,8 @@
 #include "host/sdl/scene_renderer.hpp"
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/surface_canvas.hpp"
+#include "map/level_map.hpp"
+#include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
@@ -24,6 +27,15 @@ constexpr int kFramesForAPage = 60;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "match3 screenshot: %s\n", message.c_str());
     return 1;
+}
+
+// Levels 1 to `level` open, the map at `level` (held in memory only, unless a data folder
+// was given: then it is the profile's until the next save).
+void OpenMapAt(int level) {
+    if (Zarvo::UserProfile* profile = Zarvo::ProfileAssistant::CurrentProfile())
+        profile->current_level = level;
+    Zarvo::LevelProfile::main.reset();
+    if (Zarvo::LevelMap::main) Zarvo::LevelMap::main->Refresh();
 }
 
 }  // namespace
@@ -55,10 +67,16 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
     {
         host::Scene scene(options.seed);
         if (!build(scene, SceneServices{audio, content, data}, error)) return Fail(error);
+        // A picture of the map shows the map, even on a first run, which would otherwise go
+        // straight into level 1.
+        if (options.level <= 0 && Zarvo::ProfileAssistant::main)
+            Zarvo::ProfileAssistant::main->firstStartMenuSkiping = false;
         BotPlayer bot(options.bot, options.seed);
         for (int frame = 0; frame < options.frames; ++frame) {
             scene.Step(1.0f / 60.0f);
             input.EndFrame();
+            // The profile is read in the first frame: only then can its level be set.
+            if (frame == 0 && options.mapLevel > 0) OpenMapAt(options.mapLevel);
             if (options.botPlays && Zarvo::SessionAssistant::main) {
                 bot.Watch(*Zarvo::SessionAssistant::main);
                 bot.Act(*Zarvo::SessionAssistant::main);

@@ -11,15 +11,20 @@
 namespace host {
 
 const std::vector<std::string>& SortingLayers() {
-    static const std::vector<std::string> layers = {"Background", "Default", "Slots",  "Chips",
-                                                    "Blocks",     "Effects", "Overlay"};
+    static const std::vector<std::string> layers = {"Map",   "Background", "Default", "Slots",
+                                                    "Chips", "Blocks",     "Effects", "Overlay"};
     return layers;
 }
 
 int SortingLayerIndex(const std::string& layer) {
     const auto& layers = SortingLayers();
     auto it = std::find(layers.begin(), layers.end(), layer);
-    return it == layers.end() ? 1 : static_cast<int>(it - layers.begin());
+    return it == layers.end() ? SortingLayerIndex("Default")
+                              : static_cast<int>(it - layers.begin());
+}
+
+std::uint32_t SortingLayerBit(const std::string& layer) {
+    return std::uint32_t{1} << SortingLayerIndex(layer);
 }
 
 void ParticleSystem::Awake() {

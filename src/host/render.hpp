@@ -3,6 +3,7 @@
 #include "host/component.hpp"
 #include "host/math.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Sorting {
 /// The fixed stack of sorting layers, bottom first.
 const std::vector<std::string>& SortingLayers();
 int SortingLayerIndex(const std::string& layer);
+/// The bit of `layer` in a camera's culling mask.
+std::uint32_t SortingLayerBit(const std::string& layer);
 
 /// An image drawn centred on the node, `size` world units across before the node's scale.
 class SpriteRenderer : public Component {
@@ -119,6 +122,13 @@ class Camera : public Component {
     float orthographicSize = 5.0f;
     int depth = 0;  ///< cameras draw in increasing depth
     Color background{0.0f, 0.0f, 0.0f, 0.0f};
+    /// The sorting layers this camera shows, one bit each (SortingLayerBit): the level map
+    /// and the board live in the same world and must not show through each other's camera.
+    std::uint32_t cullingMask = ~std::uint32_t{0};
+
+    bool Shows(int layerIndex) const {
+        return layerIndex >= 0 && layerIndex < 32 && ((cullingMask >> layerIndex) & 1u) != 0;
+    }
 
     static Camera* main;
 

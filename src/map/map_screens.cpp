@@ -10,7 +10,9 @@
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
-#include "map/level_list_view.hpp"
+#include "map/level_map.hpp"
+#include "map/score_star_from_memory.hpp"
+#include "map/star_level_button.hpp"
 #include "pages/level_texts.hpp"
 #include "pages/session_actions.hpp"
 #include "profile/profile_assistant.hpp"
@@ -141,10 +143,8 @@ void AddRefill(host::Node& card) {
 
 }  // namespace
 
-void BuildMapBackground(host::Node& panel) {
-    auto* back = panel.AddComponent<host::UIImage>();
-    back->sprite = "background";
-    back->color = {0.85f, 0.88f, 1.0f, 1.0f};
+void BuildMap(host::Node& panel, const MapChapters& table) {
+    panel.AddComponent<LevelMap>(table);
 }
 
 void BuildLevelList(host::Node& panel) {
@@ -152,6 +152,12 @@ void BuildLevelList(host::Node& panel) {
     bar->anchorMin = {0.0f, 1.0f};
     bar->offsetMin = {0.0f, -110.0f};
     bar->offsetMax = {0.0f, -10.0f};
+    // A strip of shade behind the counters, so they read over any scenery.
+    host::UIRect* shade = ui::AddRect(bar->node(), "Shade");
+    shade->offsetMin = {-20.0f, -10.0f};
+    shade->offsetMax = {20.0f, 10.0f};
+    auto* strip = shade->node().AddComponent<host::UIImage>();
+    strip->sprite = "panel";
     host::Node& lives = AddCounter(bar->node(), "Lives", "heart", false);
     AddItemCount(lives, "life", 60.0f);
     // The time to the next life, or "Full" while every life is there.
@@ -159,25 +165,7 @@ void BuildLevelList(host::Node& panel) {
                     36.0f, false, ui::kSoft, host::TextAlign::Left, {{"timer", "NextLifeTimer"}},
                     true);
     AddItemCount(AddCounter(bar->node(), "Coins", "coin", true), "seed", 200.0f);
-    ui::AddPhrase(panel, "Title", "map_title", {0.5f, 1.0f}, {600.0f, 90.0f}, {0.0f, -170.0f},
-                  68.0f, true, ui::kGold);
 
-    auto* view = panel.AddComponent<LevelListView>();
-    host::UIRect* grid = ui::AddRect(panel, "Grid");
-    grid->anchorMin = {0.5f, 1.0f};
-    grid->anchorMax = {0.5f, 1.0f};
-    grid->offsetMin = {-340.0f, -1150.0f};
-    grid->offsetMax = {340.0f, -250.0f};
-    view->grid = &grid->node();
-    host::Weak<LevelListView> self(view);
-    view->previous = ui::AddButton(panel, "Previous", ui::Caption::Symbol("<"), {0.5f, 0.0f},
-                                   {100.0f, 100.0f}, {-150.0f, 90.0f}, [self] {
-                                       if (auto* v = self.get()) v->ShowPage(v->page() - 1);
-                                   });
-    view->next = ui::AddButton(panel, "Next", ui::Caption::Symbol(">"), {0.5f, 0.0f},
-                               {100.0f, 100.0f}, {150.0f, 90.0f}, [self] {
-                                   if (auto* v = self.get()) v->ShowPage(v->page() + 1);
-                               });
     // The wheel bottom left, the store bottom right.
     AddCornerButton(panel, "WheelButton", "item_spin", "button_wheel", -1.0f,
                     [] { ShowPage("SpinWheel"); });
@@ -185,22 +173,22 @@ void BuildLevelList(host::Node& panel) {
         Zarvo::BoosterButton::boosterSelectedId.clear();
         ShowPage("Store");
     });
-    view->pageLabel =
-        ui::AddLabel(panel, "Page", "", {0.5f, 0.0f}, {240.0f, 60.0f}, {0.0f, 90.0f}, 40.0f, true);
 }
 
 void BuildLevelSelectedPopup(host::Node& panel) {
     host::Node& card = ui::AddCard(panel, 780.0f, "level_title", {{"level", "CurrentLevel"}});
     AddStarRow(card, {0.0f, -190.0f}, 96.0f, [] {
         const auto* level = Zarvo::LevelProfile::main.get();
-        const ProfileAssistant* profiles = ProfileAssistant::main;
-        if (!level || !profiles || !profiles->local_profile) return 0;
-        return LevelTexts::Stars(*level, profiles->local_profile->GetScore(level->level));
+        return level ? ScoreStarFromMemory::HowManyStars(level->level) : 0;
     });
     LevelTexts::AddGoal(card, -280.0f, ui::kCream);
     AddStartUpBoosters(card, 270.0f);
-    ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f}, {340.0f, 120.0f}, {0.0f, 110.0f},
-                  SessionActions::StartLevel, 56.0f);
+    host::UIButton* play = ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f},
+                                         {340.0f, 120.0f}, {0.0f, 110.0f}, {}, 56.0f);
+    host::Weak<StarLevelButton> star(play->node().AddComponent<StarLevelButton>());
+    play->onClick.AddListener([star] {
+        if (StarLevelButton* s = star.get()) s->OnClick();
+    });
     host::UIButton* close =
         ui::AddButton(card, "Close", ui::Caption::Symbol("\u2715"), {1.0f, 1.0f}, {92.0f, 92.0f},
                       {-20.0f, -20.0f}, [] { ShowPage("LevelList"); });

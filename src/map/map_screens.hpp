@@ -6,12 +6,14 @@ class Node;
 
 namespace Zarvo {
 
+struct MapChapters;
+
 // The screens around the board, before a level starts. Each fills its panel node, a
 // full-screen child of the interface root.
 
-/// The picture behind the list pages; it stops the pointer.
-void BuildMapBackground(host::Node& panel);
-/// Lives and coins on top, the grid of open levels (see LevelListView) below.
+/// The level map of `table` (see LevelMap), under every page that shows it.
+void BuildMap(host::Node& panel, const MapChapters& table);
+/// Over the map: lives and coins on top, the wheel and the store in the bottom corners.
 void BuildLevelList(host::Node& panel);
 /// The selected level's start page: its number, best stars, goal and limit, and "Play".
 void BuildLevelSelectedPopup(host::Node& panel);

@@ -1,9 +1,7 @@
 #include "pages/session_actions.hpp"
 
-#include "board/field_assistant.hpp"
 #include "grid/level_profile.hpp"
 #include "session/session_assistant.hpp"
-#include "ui/cpanel.hpp"
 
 namespace Zarvo {
 
@@ -16,13 +14,6 @@ SessionAssistant* Session() {
 }
 
 }  // namespace
-
-void SessionActions::StartLevel() {
-    if (Zarvo::CPanel::uiAnimation > 0 || !Zarvo::FieldAssistant::main ||
-        !Zarvo::LevelProfile::main)
-        return;
-    Zarvo::FieldAssistant::main->StartLevel();
-}
 
 void SessionActions::RestartLevel() {
     if (SessionAssistant* session = Session()) session->RestartLevel();

@@ -6,8 +6,6 @@ namespace Zarvo {
 /// the scene's singletons and does nothing without them.
 class SessionActions {
   public:
-    /// The level's start page: build the board and play; nothing while a panel animates.
-    static void StartLevel();
     /// Leave the level and open its start page again.
     static void RestartLevel();
     /// Leave the level and open the next level's start page.

@@ -5,16 +5,13 @@
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
 #include "host/log.hpp"
+#include "map/level_map.hpp"
 #include "profile/life_refill.hpp"
 #include "profile/user_profile_utils.hpp"
 #include "services/debug_panel.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/item_counter.hpp"
 #include "ui/ui_assistant.hpp"
-#if __has_include("ui/level_map.hpp")
-#include "ui/level_map.hpp"
-#define MATCH3_HAS_LEVEL_MAP 1
-#endif
 
 namespace Zarvo {
 
@@ -39,15 +36,12 @@ int DailyRewardHour() {
                                    : UserProfileUtils::kDefaultDailyRewardHour;
 }
 
-// The level map is built beside this file; until its header lands there is no map to update.
 void RefreshItemCounters() {
     ItemCounter::RefreshAll();
 }
 
 void UpdateLevelMap() {
-#if MATCH3_HAS_LEVEL_MAP
     if (LevelMap::main) LevelMap::main->UpdateMapParameters();
-#endif
 }
 
 }  // namespace
@@ -147,6 +141,7 @@ void ProfileAssistant::UnlockAllLevels() {
     local_profile = UserProfileUtils::ReadProfileFromDevice(store(), clock(), DailyRewardHour());
     local_profile->current_level = kUnlockedLevel;
     WriteProfile();
+    if (LevelMap::main) LevelMap::main->Refresh();
 }
 
 host::Routine ProfileAssistant::FirstPass() {

@@ -4,6 +4,7 @@
 #include "grid/utils.hpp"
 #include "host/app_events.hpp"
 #include "host/routine.hpp"
+#include "map/level_map.hpp"
 #include "profile/profile_assistant.hpp"
 #include "services/audio_assistant.hpp"
 #include "services/debug_panel.hpp"
@@ -148,6 +149,8 @@ host::Routine SessionAssistant::PlayLevelRoutine(std::int32_t level) {
     co_await QuitCoroutine();
     while (InterfaceIsBusy())
         co_await host::NextFrame();
+    // The board of the next level shows its own chapter's picture.
+    if (LevelMap::main) LevelMap::main->ApplyBackgroundOf(level);
     Level::LoadLevel(level);
 }
 

@@ -20,6 +20,8 @@
 #include "host/ui_canvas.hpp"
 #include "host/ui_label.hpp"
 #include "input/control_assistant.hpp"
+#include "map/level_button.hpp"
+#include "map/level_map.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/user_profile.hpp"
 #include "profile/user_profile_utils.hpp"
@@ -137,6 +139,13 @@ class GameSceneTest : public ::testing::Test {
         const host::Vector2 at = button->screenRect.center();
         Press(at, at);
     }
+    // The button of `level` on the map, when its chapter exists now.
+    Zarvo::LevelButton* MapButton(int level) const {
+        for (Zarvo::LevelButton* button : scene->FindAll<Zarvo::LevelButton>()) {
+            if (button->level == level) return button;
+        }
+        return nullptr;
+    }
     // The camera's slide has brought the board into its frame.
     static bool BoardInView() {
         const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
@@ -196,17 +205,22 @@ TEST_F(GameSceneTest, PauseFreezesPlayAndQuitLeadsToTheLevelList) {
     EXPECT_FALSE(Zarvo::Slot::folder) << "the board is gone";
 }
 
-TEST_F(GameSceneTest, ALaterRunOpensTheLevelListOfOpenLevelsAndPlaysThePickedOne) {
+TEST_F(GameSceneTest, ALaterRunOpensTheMapAtTheOpenLevelAndPlaysThePickedOne) {
     ReturningPlayer(3);
     ASSERT_TRUE(Build().empty());
     ASSERT_TRUE(RunUntil([&] { return Page() == "LevelList"; }, 10));
     loop->Run(5);
     EXPECT_EQ(Zarvo::AudioAssistant::main->currentTrack, "map");
-    EXPECT_NE(Button("LevelList/Grid/Level_3"), nullptr);
-    EXPECT_EQ(Button("LevelList/Grid/Level_4"), nullptr) << "level 4 is not open yet";
     EXPECT_FALSE(SessionAssistant::main->isPlaying);
+    Zarvo::LevelButton* two = MapButton(2);
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(MapButton(4), nullptr);
+    EXPECT_FALSE(MapButton(3)->IsLocked());
+    EXPECT_TRUE(MapButton(4)->IsLocked()) << "level 4 is not open yet";
 
-    Click("LevelList/Grid/Level_2");
+    const host::Vector2 at =
+        Zarvo::LevelMap::main->mapCamera->WorldToScreenPoint(two->node().position());
+    Press(at, at);
     ASSERT_TRUE(RunUntil([&] { return Page() == "LevelSelectedPopup"; }, 30));
     EXPECT_EQ(LevelProfile::main->level, 2);
     Click("LevelSelectedPopup/Card/Play");

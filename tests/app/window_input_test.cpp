@@ -1,4 +1,5 @@
 #include "app/game_scene.hpp"
+#include "app/window_harness.hpp"
 #include "app/window_runner.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
@@ -58,69 +59,20 @@ using Zarvo::SessionAssistant;
 using Zarvo::Slot;
 using Zarvo::Utils::int2;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 enum class Pointer { Mouse, Finger };
 
 std::string PointerName(const ::testing::TestParamInfo<Pointer>& info) {
     return info.param == Pointer::Mouse ? "Mouse" : "Finger";
 }
 
-// The game as the window runs it: SDL's dummy video driver, its software renderer, the real
-// event pump, and gestures arriving as SDL events; only the frame time is fixed.
-class WindowInputTest : public ::testing::TestWithParam<Pointer> {
+class WindowInputTest : public ::testing::TestWithParam<Pointer>, protected WindowHarness {
   protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
-        std::string error;
-        runtime = host::sdl::SdlRuntime::Start(false, error);
-        ASSERT_TRUE(runtime) << error;
-        window = host::sdl::Window::Open(host::sdl::WindowOptions{}, error);
-        ASSERT_TRUE(window) << error;
-        ASSERT_EQ(window->rendererName(), "software");
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-
-        host::Input& input = host::Input::Get();
-        input.Reset();
-        window->OutputSize(input.screenWidth, input.screenHeight);
-        const std::filesystem::path folder(MATCH3_SOURCE_CONTENT);
-        renderer = std::make_unique<host::sdl::SceneRenderer>(
-            window->renderer(), folder / "sprites", host::sdl::FindFonts(folder));
+        ASSERT_TRUE(Start());
         Build(store);
     }
-    // A fresh game on `saves`, as a start of the program would make it.
-    void Build(host::KeyValueStore& saves) {
-        frames.reset();
-        scene.reset();
-        Zarvo::Level::ResetRegistry();
-        scene = std::make_unique<host::Scene>(11);
-        const host::FolderResources content(MATCH3_SOURCE_CONTENT);
-        ASSERT_TRUE(BuildGameScene(*scene, content,
-                                   GameServices{saves, audio, clock, platform, billing},
-                                   GameSceneOptions{1, false, {}})
-                        .empty());
-        frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
-    }
-    // The widget at this path below the interface root, once the interface has settled.
-    template <class T>
-    T* Widget(const std::string& path) {
-        EXPECT_TRUE(FramesUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
-        frames->Frame(kFrame);  // laid out
-        host::Node* node = scene->Find("UI")->Find(path);
-        return node && node->activeInHierarchy() ? node->GetComponent<T>() : nullptr;
-    }
-    void Click(host::Vector2 at) {
-        PushMouse(SDL_MOUSEBUTTONDOWN, at);
-        frames->Frame(kFrame);
-        PushMouse(SDL_MOUSEBUTTONUP, at);
-        frames->Frame(kFrame);
-    }
-    std::string Text(const std::string& path) {
-        auto* label = Widget<host::UILabel>(path);
-        return label ? label->text : "";
-    }
+    void TearDown() override { Stop(); }
+
     // Until the level plays, its board in view and at rest.
     void Play() {
         ASSERT_TRUE(FramesUntil([] {
@@ -129,16 +81,6 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         }));
         ASSERT_TRUE(Rest());
     }
-    void TearDown() override {
-        frames.reset();
-        scene.reset();
-        renderer.reset();
-        Zarvo::Level::ResetRegistry();
-        host::Input::Get().Reset();
-        host::AppEvents::Get().Reset();
-        window.reset();
-        runtime.reset();
-    }
 
     static bool BoardInView() {
         const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
@@ -146,13 +88,6 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
                (camera->node().localPosition - camera->targetPosition).sqrMagnitude() < 1e-6f;
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            if (!frames->Frame(kFrame)) return false;
-        }
-        return done();
-    }
     // The board is at rest once nothing has moved or waited to be analysed for a second.
     bool Rest() {
         int still = 0;
@@ -168,65 +103,9 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         return camera->WorldToScreenPoint(Slot::GetSlot(c)->node().position());
     }
 
-    void PushMouse(Uint32 type, host::Vector2 at, Uint32 which = 0) {
-        int points = 0, height = 0;
-        SDL_GetWindowSize(window->window(), &points, &height);
-        const auto y = static_cast<float>(host::Input::Get().screenHeight) - at.y;
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = window->id();
-            e.motion.which = which;
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = static_cast<Sint32>(at.x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.windowID = window->id();
-            e.button.which = which;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(at.x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        SDL_PushEvent(&e);
-    }
-    // A touch screen reports fractions of the window, y down; and unless told otherwise SDL
-    // also makes up mouse events from it, which the game must not count a second time.
-    void PushFinger(Uint32 type, host::Vector2 at) {
-        const host::Input& input = host::Input::Get();
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = at.x / static_cast<float>(input.screenWidth);
-        e.tfinger.y = 1.0f - at.y / static_cast<float>(input.screenHeight);
-        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-        e.tfinger.windowID = window->id();
-        SDL_PushEvent(&e);
-        const Uint32 mouse = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
-                             : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
-                                                    : SDL_MOUSEMOTION;
-        PushMouse(mouse, at, SDL_TOUCH_MOUSEID);
-    }
-
     // Press on `from`, drag in four frames to `to`, release; a frame after each event.
     void Drag(host::Vector2 from, host::Vector2 to) {
-        const bool mouse = GetParam() == Pointer::Mouse;
-        auto push = [&](Uint32 mouseType, Uint32 fingerType, host::Vector2 at) {
-            if (mouse) {
-                PushMouse(mouseType, at);
-            } else {
-                PushFinger(fingerType, at);
-            }
-            frames->Frame(kFrame);
-        };
-        push(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, from);
-        for (int step = 1; step <= 4; ++step) {
-            const float t = static_cast<float>(step) / 4.0f;
-            push(SDL_MOUSEMOTION, SDL_FINGERMOTION, from + (to - from) * t);
-        }
-        push(SDL_MOUSEBUTTONUP, SDL_FINGERUP, to);
+        DragWith(GetParam() == Pointer::Finger, from, to);
     }
 
     void ExpectFullBoard() const {
@@ -235,18 +114,6 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer> {
         }
         EXPECT_TRUE(Chip::busyList.empty());
     }
-
-    host::MemoryKeyValueStore store;
-    host::SilentAudio audio;
-    host::FakeClock clock;
-    host::FixedPlatform platform;
-    host::SandboxBilling billing{
-        Zarvo::SandboxSettings::Load(host::FolderResources(MATCH3_SOURCE_CONTENT)).products};
-    std::unique_ptr<host::sdl::SdlRuntime> runtime;
-    std::unique_ptr<host::sdl::Window> window;
-    std::unique_ptr<host::Scene> scene;
-    std::unique_ptr<host::sdl::SceneRenderer> renderer;
-    std::unique_ptr<WindowFrames> frames;
 };
 
 // The board is built a cell a frame behind the loading page, which does not change: were

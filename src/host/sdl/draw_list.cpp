@@ -374,7 +374,7 @@ void CollectDrawList(const Scene& scene, int width, int height, DrawList& out) {
         view.halfHeight = static_cast<float>(height) * 0.5f;
         DrawCommand cmd;
         for (const Drawable& d : drawables) {
-            if (Project(d, view, out, cmd)) out.commands.push_back(cmd);
+            if (camera->Shows(d.layer) && Project(d, view, out, cmd)) out.commands.push_back(cmd);
         }
     }
 
