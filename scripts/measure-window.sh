@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the windowed game under Xvfb at 720x1280: time from launch to the first frame on
 # screen, memory on a full 9 x 9 board, and CPU seconds (the game's plus the X server's) over
-# an idle stretch on that board and over a stretch of scripted drags. Each figure is the
+# an idle stretch on that board and over a stretch of scripted drags; then the same start and
+# idle figures for a returning player, whose game opens on the level map. Each figure is the
 # median of several runs.
 #
 #   bash scripts/measure-window.sh [--binary PATH] [--content DIR] [--runs N] [--seconds S]
@@ -117,10 +118,33 @@ drag() {  # column row direction(0..3)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# A returning player (the shipped level 1 won) for the map runs: the window then opens on
+# the map.
+"$binary" play --level 1 --headless --bot greedy --seed 1 --content "$content" \
+  --data-dir "$work/returning" | grep -q '"won": true' ||
+  { echo "measure-window: the bot lost level 1, so no returning player" >&2; exit 1; }
+
+# Starts the game on data folder $1, waits for its first frame; sets game_pid and `shown`.
+launch() {
+  start=$(date +%s.%N)
+  SDL_AUDIODRIVER=dummy "$binary" --content "$work/content" --data-dir "$1" \
+    --log-first-frame >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  for _ in $(seq 1 400); do
+    grep -q "first frame presented at" "$work/out" && break
+    kill -0 "$game_pid" 2>/dev/null || { cat "$work/err" >&2; exit 1; }
+    sleep 0.01
+  done
+  shown=$(sed -n 's/^first frame presented at //p' "$work/out")
+  [ -n "$shown" ] || { echo "measure-window: the game never drew" >&2; cat "$work/err" >&2; exit 1; }
+}
+
 first=()
 rss=()
 idle=()
 play=()
+map_first=()
+map_idle=()
 for run in $(seq 1 "$runs"); do
   display=":$(( 90 + run ))"
   Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
@@ -132,17 +156,7 @@ for run in $(seq 1 "$runs"); do
   export DISPLAY=$display
 
   rm -rf "$work/data"
-  start=$(date +%s.%N)
-  SDL_AUDIODRIVER=dummy "$binary" --content "$work/content" --data-dir "$work/data" \
-    --log-first-frame >"$work/out" 2>"$work/err" &
-  game_pid=$!
-  for _ in $(seq 1 400); do
-    grep -q "first frame presented at" "$work/out" && break
-    kill -0 "$game_pid" 2>/dev/null || { cat "$work/err" >&2; exit 1; }
-    sleep 0.01
-  done
-  shown=$(sed -n 's/^first frame presented at //p' "$work/out")
-  [ -n "$shown" ] || { echo "measure-window: the game never drew" >&2; cat "$work/err" >&2; exit 1; }
+  launch "$work/data"
   first+=("$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')")
 
   # A first run goes straight into level 1; let the camera slide in and the board settle.
@@ -164,8 +178,20 @@ for run in $(seq 1 "$runs"); do
   [ -n "$shots" ] && import -window root "$shots/run$run.png"
 
   kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
+
+  # The map: a returning player's start, then the map left alone (the next level bouncing).
+  rm -rf "$work/data" && cp -r "$work/returning" "$work/data"
+  launch "$work/data"
+  map_first+=("$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')")
+  sleep 3
+  before=$(both_ticks)
+  sleep "$seconds"
+  map_idle+=("$(seconds_of $(( $(both_ticks) - before )))")
+  [ -n "$shots" ] && import -window root "$shots/map$run.png"
+  kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
+
   kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
-  echo "run $run: first frame ${first[-1]} s, RSS ${rss[-1]} MiB, idle ${idle[-1]} s CPU, play ${play[-1]} s CPU" >&2
+  echo "run $run: first frame ${first[-1]} s, RSS ${rss[-1]} MiB, idle ${idle[-1]} s CPU, play ${play[-1]} s CPU; map: first frame ${map_first[-1]} s, idle ${map_idle[-1]} s CPU" >&2
 done
 
 echo "match3 under Xvfb ${width}x${height}, median of $runs runs:"
@@ -173,3 +199,5 @@ echo "  launch to first frame   $(printf '%s\n' "${first[@]}" | median) s"
 echo "  RSS on a 9 x 9 board    $(printf '%s\n' "${rss[@]}" | median) MiB"
 echo "  CPU, ${seconds} s idle          $(printf '%s\n' "${idle[@]}" | median) s (game + X server)"
 echo "  CPU, ${seconds} s of drags      $(printf '%s\n' "${play[@]}" | median) s (game + X server)"
+echo "  the map: launch to first frame  $(printf '%s\n' "${map_first[@]}" | median) s"
+echo "  the map: CPU, ${seconds} s idle     $(printf '%s\n' "${map_idle[@]}" | median) s (game + X server)"

@@ -24,7 +24,9 @@ constexpr float kNumberHeight = 0.5f;
 constexpr host::Color kNumber{0.36f, 0.22f, 0.12f, 1.0f};
 constexpr host::Color kLockedNumber{0.42f, 0.43f, 0.48f, 0.85f};
 
-// The level to play next bobs up and breathes, so the eye finds it on a long map.
+// The level to play next bobs up and down in its glow, so the eye finds it on a long map. Only
+// its place moves, never its size: a picture drawn at one size costs the idle map nothing but
+// the redraw of a small patch.
 host::AnimationClip CurrentClip() {
     host::AnimationClip clip;
     clip.name = std::string(LevelButton::kCurrentClip);
@@ -33,19 +35,9 @@ host::AnimationClip CurrentClip() {
     host::AnimationTrack face;
     face.path = "BG";
     face.position = {{0.0f, {0.0f, 0.0f, 0.0f}, host::Ease::InOut},
-                     {0.6f, {0.0f, 0.14f, 0.0f}, host::Ease::InOut},
+                     {0.6f, {0.0f, 0.16f, 0.0f}, host::Ease::InOut},
                      {1.2f, {0.0f, 0.0f, 0.0f}}};
-    face.scale = {{0.0f, {1.06f, 0.94f, 1.0f}, host::Ease::Out},
-                  {0.15f, host::Vector3::one(), host::Ease::InOut},
-                  {1.05f, host::Vector3::one(), host::Ease::In},
-                  {1.2f, {1.06f, 0.94f, 1.0f}}};
     clip.tracks.push_back(std::move(face));
-    host::AnimationTrack glow;
-    glow.path = "Glow";
-    glow.scale = {{0.0f, {0.92f, 0.92f, 1.0f}, host::Ease::InOut},
-                  {0.6f, {1.08f, 1.08f, 1.0f}, host::Ease::InOut},
-                  {1.2f, {0.92f, 0.92f, 1.0f}}};
-    clip.tracks.push_back(std::move(glow));
     return clip;
 }
 
@@ -152,8 +144,8 @@ void RegisterMapTemplates(ContentAssistant& content, const MapChapters& table) {
             text->color = kNumber;
             text->sorting = {"Map", 11};
             host::Node* starRow = root->CreateChild("Stars");
-            starRow->localPosition = {0.0f, -0.86f, 0.0f};
-            auto* starSprite = AddSprite(*starRow, "", {1.3f, 0.52f}, 12);
+            starRow->localPosition = {0.0f, -0.9f, 0.0f};
+            auto* starSprite = AddSprite(*starRow, "", {1.5f, 0.6f}, 12);
             auto* memory = starRow->AddComponent<ScoreStarFromMemory>();
             memory->srenderer = starSprite;
             memory->oneStar = stars[0];

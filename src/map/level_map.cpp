@@ -28,8 +28,10 @@ constexpr float kMostZoom = 3.5f;
 constexpr float kLeastWidestHalfHeight = 5.0f;
 constexpr float kTapSeconds = 0.3f;
 constexpr float kTapTravel = 0.05f;  // of the smaller screen side
-constexpr float kStoneSpacing = 48.0f;
-constexpr float kStoneClearance = 80.0f;  // no stone under a button
+constexpr float kStoneSpacing = 40.0f;
+constexpr float kStoneClearance = 70.0f;  // no stone under a button
+constexpr float kStarsHalfWidth = 75.0f;
+constexpr float kStarsDepth = 45.0f;
 constexpr int kCurveSteps = 32;
 
 host::Vector2 CatmullRom(host::Vector2 p0, host::Vector2 p1, host::Vector2 p2, host::Vector2 p3,
@@ -92,9 +94,13 @@ void LevelMap::LayPath(std::vector<MapLocationTemplate>& locations) {
         return points[static_cast<std::size_t>(
             std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(points.size()) - 1))];
     };
+    // Nothing under a button or the row of stars beneath it.
     const auto nearButton = [&points](host::Vector2 p) {
         return std::any_of(points.begin(), points.end(), [p](host::Vector2 b) {
-            return (b - p).sqrMagnitude() < kStoneClearance * kStoneClearance;
+            const host::Vector2 d = p - b;
+            const bool underStars = std::abs(d.x) < kStarsHalfWidth && d.y < 0.0f &&
+                                    d.y > -kStoneClearance - kStarsDepth;
+            return d.sqrMagnitude() < kStoneClearance * kStoneClearance || underStars;
         });
     };
     float untilStone = kStoneSpacing * 0.5f;
@@ -158,6 +164,13 @@ void LevelMap::OnDestroy() {
 }
 
 void LevelMap::OnEnable() {
+    // The first showing waits for Start: the map is made with the scene, before the profile
+    // that says where it opens has been read.
+    if (started_) Show();
+}
+
+void LevelMap::Start() {
+    started_ = true;
     Show();
 }
 

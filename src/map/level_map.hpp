@@ -100,6 +100,7 @@ class LevelMap : public host::Component, public INeedLocalization {
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
@@ -119,6 +120,7 @@ class LevelMap : public host::Component, public INeedLocalization {
     int pageListener_ = 0;
     /// The drag was begun by a finger (else by the mouse).
     bool touchDrag_ = false;
+    bool started_ = false;
 };
 
 }  // namespace Zarvo

@@ -122,6 +122,37 @@ TEST(CheckContent, ABrokenTableAndAMissingTemplateAreFaults) {
         << run.err;
 }
 
+// The map names pictures and holds a button for every level: a picture gone and a level
+// added without a button are faults, on the lines that name them.
+TEST(CheckContent, TheMapIsCheckedAgainstTheSpritesAndTheLevels) {
+    const ContentCopy content;
+    fs::remove(content.root() / "sprites/board_seaside.svg");
+    fs::copy_file(content.root() / "levels/012.json", content.root() / "levels/013.json");
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    std::ifstream in(content.root() / "map/chapters.json", std::ios::binary);
+    const std::string map(std::istreambuf_iterator<char>(in), {});
+    const auto lineOf = [&map](const std::string& fragment) {
+        return std::to_string(1 + std::count(map.begin(), map.begin() + map.find(fragment), '\n'));
+    };
+    for (const std::string& expected : {
+             content.Path("map/chapters.json") + ":" + lineOf("\"board_seaside\"") +
+                 ": no sprite \"board_seaside\"",
+         }) {
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.err;
+    }
+    // With the picture back, the level without a button is named.
+    std::ofstream(content.root() / "sprites/board_seaside.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"16\" "
+           "viewBox=\"0 0 9 16\"/>\n";
+    const Outcome again = Check(content.root().string());
+    EXPECT_NE(again.err.find(content.Path("map/chapters.json") + ":" + lineOf("\"chapters\"") +
+                             ": levels 13 to 13 have no button on the map"),
+              std::string::npos)
+        << again.err;
+}
+
 // The shipped phrase files, broken the ways a translator might break them.
 TEST(CheckContent, LanguageFilesAreCheckedAgainstEnglishAndTheGame) {
     const ContentCopy content;

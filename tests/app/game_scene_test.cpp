@@ -218,8 +218,21 @@ TEST_F(GameSceneTest, ALaterRunOpensTheMapAtTheOpenLevelAndPlaysThePickedOne) {
     EXPECT_FALSE(MapButton(3)->IsLocked());
     EXPECT_TRUE(MapButton(4)->IsLocked()) << "level 4 is not open yet";
 
-    const host::Vector2 at =
-        Zarvo::LevelMap::main->mapCamera->WorldToScreenPoint(two->node().position());
+    // A turned screen: the zoom limits follow, and the map shows its whole width again.
+    Zarvo::LevelMap& map = *Zarvo::LevelMap::main;
+    const float portrait = map.camSizeMax;
+    host::Input::Get().screenWidth = 1280;
+    host::Input::Get().screenHeight = 720;
+    loop->Run(2);
+    EXPECT_LT(map.camSizeMin, 3.5f) << "in landscape the map's width already fills the screen";
+    EXPECT_LT(map.camSizeMax, portrait);
+    EXPECT_FLOAT_EQ(map.mapCamera->orthographicSize, map.camSizeMax);
+    host::Input::Get().screenWidth = 720;
+    host::Input::Get().screenHeight = 1280;
+    loop->Run(2);
+    EXPECT_FLOAT_EQ(map.camSizeMax, portrait);
+
+    const host::Vector2 at = map.mapCamera->WorldToScreenPoint(two->node().position());
     Press(at, at);
     ASSERT_TRUE(RunUntil([&] { return Page() == "LevelSelectedPopup"; }, 30));
     EXPECT_EQ(LevelProfile::main->level, 2);

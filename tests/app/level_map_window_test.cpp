@@ -108,6 +108,9 @@ TEST_F(LevelMapWindowTest, ADragMovesTheMapWhichGlidesOnAfterTheReleaseAndComesT
     for (const bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
         OpenMap(6);
+        // It opens at the level to play, on the middle of the screen.
+        ASSERT_NE(Button(6), nullptr);
+        EXPECT_NEAR(OnScreen(*Button(6)).y, ScreenHeight() * 0.5f, 2.0f);
         const float start = Camera().node().localPosition.y;
         DragMap(finger, {0.0f, -120.0f}, 24);  // down the screen: the map's upper part comes in
         const float released = Camera().node().localPosition.y;

@@ -57,11 +57,11 @@ TEST(LevelMap, LaysThePathThroughEveryButtonAndAcrossTheJoins) {
         {0, 150}, {200, 500}, {-200, 900}, {100, 1224}, {0, 1724}};
     for (host::Vector2 stone : stones) {
         for (host::Vector2 b : buttons)
-            EXPECT_GE((stone - b).magnitude(), 80.0f) << "a stone under a button";
+            EXPECT_GE((stone - b).magnitude(), 70.0f) << "a stone under a button";
     }
     // Between stones no gap wider than a button's clearing: the path is unbroken at the join.
     for (std::size_t i = 1; i < stones.size(); ++i)
-        EXPECT_LT((stones[i] - stones[i - 1]).magnitude(), 2.0f * (80.0f + 48.0f)) << i;
+        EXPECT_LT((stones[i] - stones[i - 1]).magnitude(), 2.0f * (70.0f + 45.0f + 40.0f)) << i;
     EXPECT_TRUE(std::any_of(stones.begin(), stones.end(), [](host::Vector2 p) {
         return p.y > 1000.0f && p.y < 1048.0f;
     })) << "stones on both sides of the join";
