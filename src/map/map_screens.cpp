@@ -14,8 +14,6 @@
 #include "map/score_star_from_memory.hpp"
 #include "map/star_level_button.hpp"
 #include "pages/level_texts.hpp"
-#include "pages/session_actions.hpp"
-#include "profile/profile_assistant.hpp"
 #include "store/zarvo_store_assistant.hpp"
 #include "store/zarvo_store_purchaser.hpp"
 #include "ui/android_back_button.hpp"
@@ -32,8 +30,6 @@
 namespace Zarvo {
 
 namespace {
-
-using Zarvo::ProfileAssistant;
 
 void ShowPage(const char* name) {
     if (Zarvo::UIAssistant::main) Zarvo::UIAssistant::main->ShowPage(name);

@@ -79,8 +79,9 @@ struct DrawList {
 
 /// Fills `out` from the scene for a `width` x `height` pixel output: every active, enabled
 /// camera in increasing depth (creation order among equals) clears to its background when
-/// that is not transparent and shows the sprites, texts, lines and particles in its view,
-/// stacked by sorting layer, then order, then farther z first, then creation order.
+/// that is not transparent and shows the sprites, texts, lines and particles in its view on
+/// the sorting layers of its culling mask, stacked by sorting layer, then order, then farther
+/// z first, then creation order.
 /// Node tints multiply into the colours; fully transparent things, and things wholly outside
 /// the enabled ClipAreas on their nodes or above, are left out. Then the
 /// screen-space interface on top: each active canvas (by sorting order, then creation) with
