@@ -8,6 +8,7 @@
 #include "host/render.hpp"
 #include "host/ui_canvas.hpp"
 #include "host/ui_rect.hpp"
+#include "hud/field_area.hpp"
 #include "ui/game_camera.hpp"
 
 #include <algorithm>
@@ -78,7 +79,9 @@ void BoardFraming::Update() {
     const host::Vector2 screen{static_cast<float>(std::max(1, input.screenWidth)),
                                static_cast<float>(std::max(1, input.screenHeight))};
     int width = 0, height = 0;
-    const host::UIRect* rect = area.get();
+    Zarvo::FieldArea* area = Zarvo::FieldArea::main();
+    if (area) area->UpdateParameters();
+    const host::UIRect* rect = area ? area->rect.get() : nullptr;
     if (rect && BoardCells(width, height) && rect->screenRect.width > 0.0f) {
         const float d =
             Zarvo::ProjectParameters::main ? Zarvo::ProjectParameters::main->slot_offset : 0.7f;

@@ -15,18 +15,18 @@ namespace app {
 
 /// Frames the board: every frame it works out where the camera must stand, and how much it
 /// must see, for the board being played (or the selected level's board while it builds) to
-/// fit inside the interface rectangle `area`, centred in it, at any window shape. That is the
+/// fit inside the interface rectangle marked by the FieldArea, centred in it, at any window
+/// shape. That is the
 /// GameCamera's target on this node, which slides the board in and out; once a slide has
 /// ended the camera follows the target at once (a resized window re-frames the board).
 /// Without a GameCamera it sets the camera itself. The backdrop picture is stretched to cover
 /// the whole view.
 class BoardFraming : public host::Component {
   public:
-    host::Weak<host::UIRect> area;
     host::Weak<host::UICanvas> canvas;
     host::Weak<host::SpriteRenderer> backdrop;
     /// Largest cell, in reference pixels of the interface, so a small board does not loom.
-    float maxCellReference = 104.0f;
+    float maxCellReference = 150.0f;
     /// World units kept free around the board for its frame.
     float margin = 0.16f;
 

@@ -185,9 +185,8 @@ void AddInterface(host::Scene& scene, host::Camera& camera, const MapChapters& m
     host::Node* root = scene.CreateNode("UI");
     auto* canvas = root->AddComponent<host::UICanvas>();
     auto* ui = root->AddComponent<UIAssistant>();
-    const PagesBuilder::Result pages = PagesBuilder::Build(*root, *ui, map);
+    PagesBuilder::Build(*root, *ui, map);
     auto* framing = camera.node().GetComponent<BoardFraming>();
-    framing->area = pages.fieldArea;
     framing->canvas = canvas;
     framing->backdrop = camera.node().FindChild("Background")->GetComponent<host::SpriteRenderer>();
 }

@@ -5,7 +5,9 @@
 #include "host/ui_rect.hpp"
 #include "hud/hud_builder.hpp"
 #include "map/map_screens.hpp"
+#include "pages/first_play_guide.hpp"
 #include "pages/level_screens.hpp"
+#include "pages/quit_confirm.hpp"
 #include "store/store_page.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
@@ -29,6 +31,8 @@ struct PanelSpec {
     std::function<void(host::Node&)> build;
     /// Pops in and out (the popups); others change at once.
     bool pop = false;
+    /// A layer that decides for itself when it shows, on no page: no panel.
+    bool layer = false;
 };
 
 struct PageSpec {
@@ -46,12 +50,14 @@ std::vector<PanelSpec> Panels(const MapChapters& map) {
         {"LevelList", BuildLevelList},
         {"HUD", BuildHud},
         {"BoosterHint", BuildBoosterHint},
+        {"FirstPlayGuide", BuildFirstPlayGuide, false, true},
         {"Loading", BuildLoading},
         {"TargetBanner", BuildTargetBanner, true},
         {"Dim", BuildDim},
         {"LevelSelectedPopup", BuildLevelSelectedPopup, true},
         {"NotEnoughLifes", BuildNotEnoughLifes, true},
         {"PausePopup", BuildPause, true},
+        {"QuitConfirmPopup", BuildQuitConfirm, true},
         {"NoMoreMovesPopup", BuildNoMoreMoves, true},
         {"WinPopup", BuildWin, true},
         {"LosePopup", BuildLose, true},
@@ -70,6 +76,7 @@ const std::vector<PageSpec>& Pages() {
         {"Field", {"HUD"}, "level"},
         {"Booster", {"HUD", "BoosterHint"}},
         {"Pause", {"HUD", "Dim", "PausePopup"}, "-", 0.0f},
+        {"QuitConfirm", {"HUD", "Dim", "QuitConfirmPopup"}, "-", 0.0f},
         {"TargetIsReached", {"HUD", "TargetBanner"}},
         {"NoMoreMoves", {"HUD", "Dim", "NoMoreMovesPopup"}},
         {"YouWin", {"Dim", "WinPopup"}},
@@ -101,6 +108,10 @@ PagesBuilder::Result PagesBuilder::Build(host::Node& root, Zarvo::UIAssistant& u
     for (const PanelSpec& spec : Panels(map)) {
         host::UIRect* rect = ui::AddRect(root, spec.name);
         host::Node& node = rect->node();
+        if (spec.layer) {
+            spec.build(node);
+            continue;
+        }
         auto* panel = node.AddComponent<Zarvo::CPanel>();
         if (spec.pop) panel->UsePopClips();
         spec.build(node);

@@ -19,10 +19,11 @@ namespace app {
 /// The plain screens of the game, built under the interface root `root` (the node with the
 /// canvas and `ui`): one panel per screen part and the pages that show them, by the names
 /// the game shows them by ("LevelList", "LevelSelectedPopup", "NotEnoughLifes", "Loading",
-/// "Field", "Pause", "TargetIsReached", "NoMoreMoves", "YouWin", "YouWinBestScore",
-/// "YouLose"). "LevelList" is the default page; it and the pages opened from it show the
-/// level map of `map` and play the "map" music; "Field" plays the "level" music; "Pause"
-/// freezes game time.
+/// "Field", "Pause", "QuitConfirm", "TargetIsReached", "NoMoreMoves", "YouWin",
+/// "YouWinBestScore", "YouLose"), and over the board the first-play guide's layer, which is
+/// on no page. "LevelList" is the default page; it and the pages opened from it show the
+/// level map of `map` and play the "map" music; "Field" plays the "level" music; "Pause" and
+/// "QuitConfirm" freeze game time.
 class PagesBuilder {
   public:
     struct Result {

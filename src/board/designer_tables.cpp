@@ -118,7 +118,7 @@ void DesignerTables::ParseProjectParameters(std::string_view text, const std::st
     r.UnknownKeys(o, "",
                   {"square_combination", "chip_acceleration", "chip_max_velocity", "swap_duration",
                    "refilling_time", "dailyreward_hour", "lifes_limit", "slot_offset",
-                   "music_volume_max", "ios_AppID"});
+                   "music_volume_max", "ios_AppID", "feedbacks"});
     if (auto v = r.Bool(o, "", "square_combination")) into.square_combination = *v;
     if (auto v = r.Number(o, "", "chip_acceleration", 0.1f, 1000.0f)) into.chip_acceleration = *v;
     if (auto v = r.Number(o, "", "chip_max_velocity", 0.1f, 1000.0f)) into.chip_max_velocity = *v;
@@ -129,6 +129,30 @@ void DesignerTables::ParseProjectParameters(std::string_view text, const std::st
     if (auto v = r.Number(o, "", "slot_offset", 0.05f, 10.0f)) into.slot_offset = *v;
     if (auto v = r.Number(o, "", "music_volume_max", 0.0f, 1.0f)) into.music_volume_max = *v;
     if (auto v = r.String(o, "", "ios_AppID")) into.ios_AppID = *v;
+    if (const auto list = o.find("feedbacks"); list != o.end()) {
+        if (!list->is_array()) {
+            r.Fault("/feedbacks", "\"feedbacks\" must list the combo words");
+            return;
+        }
+        std::vector<ComboFeedbackEntry> read;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = JsonReader::Child("/feedbacks", i);
+            const json& entry = (*list)[i];
+            if (!r.ExpectObject(entry, at, "a combo word")) continue;
+            r.UnknownKeys(entry, at, {"text", "audioClipName", "matches"});
+            ComboFeedbackEntry feedback;
+            const auto key = r.String(entry, at, "text");
+            if (!key || key->empty()) {
+                r.Fault(at, "a combo word needs a \"text\" (its phrase key)");
+                continue;
+            }
+            feedback.text = *key;
+            if (auto clip = r.String(entry, at, "audioClipName")) feedback.audioClipName = *clip;
+            if (auto matches = r.Int(entry, at, "matches", 3, 1000)) feedback.matches = *matches;
+            read.push_back(std::move(feedback));
+        }
+        into.feedbacks = std::move(read);
+    }
 }
 
 }  // namespace Zarvo

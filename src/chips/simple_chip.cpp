@@ -1,11 +1,13 @@
 #include "chips/simple_chip.hpp"
 
+#include "board/slot.hpp"
 #include "chips/chip.hpp"
 #include "grid/easing_functions.hpp"
 #include "host/node.hpp"
 #include "host/render.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
+#include "host/ui_rect.hpp"
 #include "services/audio_assistant.hpp"
 #include "session/session_assistant.hpp"
 
@@ -26,6 +28,8 @@ std::vector<Chip*>& SimpleChip::GetDangeredChips(std::vector<Chip*>& stack) {
 
 host::Routine SimpleChip::Destroying() {
     Chip* self = chip();
+    // Where it was, before it leaves its cell: its flight's pace comes from it.
+    const Utils::int2 cell = self->slot ? self->slot->coord : Utils::int2{};
     self->SetBusy(true);
     host::SpriteRenderer* sprite = node().GetComponentInChildren<host::SpriteRenderer>();
     AudioAssistant::Shot("ChipCrush");
@@ -38,21 +42,26 @@ host::Routine SimpleChip::Destroying() {
     if (self->IsColored() && session &&
         session->countOfEachTargetCount[static_cast<std::size_t>(self->id)] > 0) {
         const std::string widgetName = "ColorTargetItem" + std::string(Chip::ColorName(self->id));
-        if (host::Node* found = scene().Find(widgetName)) {
-            const host::Weak<host::Node> widget = found;
-            // The head-up display sits above the board; "Overlay" is the interface layer.
-            if (sprite) sprite->sorting = {"Overlay", 10};
-            float t = 0.0f;
-            const float speed = host::RandomSource::Range(1.0f, 1.8f);
+        const host::Camera* camera = host::Camera::main;
+        host::Node* found = scene().Find(widgetName);
+        host::UIRect* target = found ? found->GetComponent<host::UIRect>() : nullptr;
+        if (camera && target && target->screenRect.width > 0.0f) {
+            const host::Weak<host::UIRect> counter(target);
+            // Over the head-up display on its way to the counter.
+            if (sprite) sprite->sorting = {"UI", 10};
+            // The pace varies from chip to chip, but not from the game's random numbers: a
+            // window with a head-up display and a headless play must draw the same ones.
+            const float speed =
+                1.0f + 0.8f * static_cast<float>((cell.x * 7 + cell.y * 13) % 9) / 8.0f;
             const host::Vector3 start = node().position();
-            const host::Vector3 end = found->position();
-            while (t < 1.0f) {
+            float t = 0.0f;
+            while (t < 1.0f && counter) {
+                const host::Vector3 end = camera->ScreenToWorldPoint(counter->screenRect.center());
                 const float k = std::clamp(Utils::EasingFunctions::easeInOutQuad(t), 0.0f, 1.0f);
                 node().SetPosition(start + (end - start) * k);
                 t += host::Time::unscaledDeltaTime() * speed;
                 co_await host::NextFrame();
             }
-            if (widget) node().SetPosition(widget->position());
         }
     }
     self->Play("Destroying");

@@ -65,7 +65,7 @@ host::Routine SugarChip::Destroying() {
     // Drawn over the interface while it flies away.
     std::function<void(host::Node&)> lift = [&lift](host::Node& n) {
         for (host::SpriteRenderer* sr : n.GetComponents<host::SpriteRenderer>())
-            sr->sorting.layer = "Overlay";
+            sr->sorting.layer = "UI";
         for (const auto& child : n.children())
             lift(*child);
     };

@@ -20,8 +20,11 @@ struct SpinWheelReward {
 
 /// One combo feedback entry (designer data): a text and the sound played with it.
 struct ComboFeedbackEntry {
+    /// Phrase key of the word shown.
     std::string text;
     std::string audioClipName;
+    /// Matches one move must make, at least, to earn this word (the greatest earned shows).
+    std::int32_t matches = 3;
 };
 
 /// The game's global tuning values. One per scene, reached through `main` once created.

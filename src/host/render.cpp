@@ -11,8 +11,8 @@
 namespace host {
 
 const std::vector<std::string>& SortingLayers() {
-    static const std::vector<std::string> layers = {"Map",   "Background", "Default", "Slots",
-                                                    "Chips", "Blocks",     "Effects", "Overlay"};
+    static const std::vector<std::string> layers = {
+        "Map", "Background", "Default", "Slots", "Chips", "Blocks", "Effects", "Overlay", "UI"};
     return layers;
 }
 

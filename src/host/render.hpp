@@ -16,7 +16,8 @@ struct Sorting {
     int order = 0;
 };
 
-/// The fixed stack of sorting layers, bottom first.
+/// The fixed stack of sorting layers, bottom first. The last, "UI", is drawn over the
+/// screen-space interface (a chip flying to its counter on the head-up display).
 const std::vector<std::string>& SortingLayers();
 int SortingLayerIndex(const std::string& layer);
 /// The bit of `layer` in a camera's culling mask.

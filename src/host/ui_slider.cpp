@@ -22,25 +22,31 @@ float UISlider::normalizedValue() const {
 }
 
 Rect UISlider::fillRect() const {
+    // Up to the handle's centre, so no gap shows between them; none at all at the minimum,
+    // where the stub under the round handle would peek out at its corners.
     Rect r = screenRect;
-    const float t = normalizedValue();
+    const Rect handle = handleRect();
+    const bool empty = normalizedValue() <= 0.0f;
     if (direction == Direction::LeftToRight) {
-        r.width *= t;
+        r.width = empty ? 0.0f : handle.center().x - r.x;
     } else {
-        r.height *= t;
+        r.height = empty ? 0.0f : handle.center().y - r.y;
     }
     return r;
 }
 
 Rect UISlider::handleRect() const {
+    // The handle travels the length less its own side, so it stays on the track at both
+    // ends; the pointer that set the value still lies on it, as far along the handle as the
+    // value is along the range.
     const Rect& r = screenRect;
     const float t = normalizedValue();
     if (direction == Direction::LeftToRight) {
         const float side = r.height;
-        return {r.x + r.width * t - side * 0.5f, r.y, side, side};
+        return {r.x + std::max(0.0f, r.width - side) * t, r.y, side, side};
     }
     const float side = r.width;
-    return {r.x, r.y + r.height * t - side * 0.5f, side, side};
+    return {r.x, r.y + std::max(0.0f, r.height - side) * t, side, side};
 }
 
 void UISlider::Follow(Vector2 position) {

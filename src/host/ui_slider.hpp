@@ -22,7 +22,8 @@ class UISlider : public UISelectable {
     UIEvent<float> onValueChanged;
 
     // Look, for the renderer: the track fills the rectangle, the fill runs from the start to
-    // the handle, the handle is a square as wide as the track is high.
+    // the handle's centre (nothing at the minimum), the handle is a square as wide as the
+    // track is high and stays inside the rectangle at either end of the range.
     std::string trackSprite;
     std::string fillSprite;
     std::string handleSprite;
@@ -37,7 +38,8 @@ class UISlider : public UISelectable {
     /// Value as a fraction 0..1 of the range.
     float normalizedValue() const;
 
-    /// Screen rectangles of the fill and the handle.
+    /// Screen rectangles of the fill and the handle, both within `screenRect` (when it is
+    /// longer than it is thick).
     Rect fillRect() const;
     Rect handleRect() const;
 

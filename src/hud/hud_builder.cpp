@@ -7,18 +7,27 @@
 #include "chips/block.hpp"
 #include "chips/chip.hpp"
 #include "chips/jelly.hpp"
+#include "chips/sugar_chip.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/utils.hpp"
+#include "host/animation.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
 #include "host/ui_button.hpp"
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
+#include "hud/combo_feedback.hpp"
+#include "hud/field_area.hpp"
+#include "hud/hud_layout.hpp"
+#include "hud/hud_target.hpp"
+#include "hud/score_bar.hpp"
+#include "hud/score_counter.hpp"
 #include "pages/level_texts.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/android_back_button.hpp"
 #include "ui/item_counter.hpp"
+#include "ui/screen_orientation_mask.hpp"
 #include "ui/ui_assistant.hpp"
 #include "ui/ui_kit.hpp"
 #include "ui/view_binding.hpp"
@@ -43,6 +52,8 @@ constexpr float kBarBottom = 26.0f;
 constexpr float kPanelTop = 118.0f;
 constexpr float kPanelHeight = 256.0f;
 constexpr float kPanelWidth = 688.0f;
+// A landscape layout's column beside the board keeps this far from the screen's left edge.
+constexpr float kSideMargin = 40.0f;
 constexpr float kCaption = 30.0f;
 constexpr float kBarWidth = 236.0f;
 // Column widths; they add up to the panel's.
@@ -104,8 +115,11 @@ void BuildLimit(host::Node& panel) {
         AddCaption(holder->node(), limitation == Zarvo::Limitation::Time ? "hud_time" : "hud_moves",
                    kLimitWidth);
     }
-    host::UILabel* value = ui::AddLabel(column, "Value", "", {0.5f, 0.5f}, {kLimitWidth, 100.0f},
-                                        {0.0f, -18.0f}, ui::kHudNumber, true);
+    host::UILabel* value =
+        ui::AddLabel(column, "Value", "", {0.5f, 0.5f}, {kLimitWidth - 36.0f, 100.0f},
+                     {6.0f, -18.0f}, ui::kHudNumber, true);
+    // "01:46" is wider than the column at the counters' size: it shrinks, never wraps.
+    ui::FitOneLine(*value);
     value->node().AddComponent<ViewBinding>([value] {
         const LevelProfile* level = Level();
         const SessionAssistant* session = SessionAssistant::main;
@@ -116,11 +130,26 @@ void BuildLimit(host::Node& panel) {
     });
 }
 
+// A won star pops in over its notch, on real time so it pops while the game is frozen too.
+host::AnimationClip StarGetClip() {
+    host::AnimationClip clip;
+    clip.name = "Get";
+    clip.length = 0.45f;
+    host::AnimationTrack track;
+    track.scale = {{0.0f, {0.2f, 0.2f, 1.0f}, host::Ease::Out},
+                   {0.22f, {1.5f, 1.5f, 1.0f}, host::Ease::InOut},
+                   {0.45f, host::Vector3::one()}};
+    track.rotation = {{0.0f, -40.0f, host::Ease::Out}, {0.3f, 8.0f}, {0.45f, 0.0f}};
+    clip.tracks.push_back(std::move(track));
+    return clip;
+}
+
 void BuildScore(host::Node& panel) {
     host::Node& column = Column(panel, "Score", kLimitWidth, kScoreWidth);
     AddCaption(column, "hud_score", kScoreWidth);
     host::UILabel* value = ui::AddLabel(column, "Value", "0", {0.5f, 0.5f}, {kScoreWidth, 100.0f},
                                         {0.0f, 8.0f}, ui::kHudNumber, true);
+    value->node().AddComponent<ScoreCounter>()->label = value;
     host::UIImage* bar =
         ui::AddImage(column, "Bar", "bar", {0.5f, 0.0f}, {kBarWidth, 30.0f}, {0.0f, 46.0f});
     bar->preserveAspect = false;
@@ -129,49 +158,25 @@ void BuildScore(host::Node& panel) {
     auto* fillImage = fill->node().AddComponent<host::UIImage>();
     fillImage->sprite = "bar_fill";
     fillImage->raycastTarget = false;
-    std::array<host::UIImage*, 3> stars{};
+    bar->node().AddComponent<ScoreBar>()->slider = fill;
     for (int i = 0; i < 3; ++i) {
-        stars[static_cast<std::size_t>(i)] =
+        host::UIImage* notch =
             ui::AddImage(bar->node(), "Star" + std::to_string(i + 1), "star_empty", {0.0f, 0.5f},
-                         {46.0f, 46.0f});
+                         {46.0f, 46.0f}, {0.0f, 2.0f});
+        auto* place = notch->node().AddComponent<ScoreBarNotch>();
+        place->star = static_cast<StarType>(i);
+        // The last star's notch ends at the bar's end, inside it.
+        host::UIImage* won =
+            ui::AddImage(notch->node(), "Won", "star", {0.5f, 0.5f}, {46.0f, 46.0f});
+        won->raycastTarget = false;
+        auto* anim = won->node().AddComponent<host::Animation>();
+        anim->useRealTime = true;
+        anim->AddClip(StarGetClip());
+        auto* star = won->node().AddComponent<ScoreBarStar>();
+        star->starType = static_cast<StarType>(i);
+        star->anim = anim;
+        star->image = won;
     }
-    value->node().AddComponent<ViewBinding>([value, fill, stars] {
-        const LevelProfile* level = Level();
-        const SessionAssistant* session = SessionAssistant::main;
-        if (!level || !session) return;
-        value->text = LevelTexts::Number(session->score);
-        const float top = static_cast<float>(std::max(1, level->thirdStarScore));
-        fill->anchorMax.x = std::clamp(static_cast<float>(session->score) / top, 0.0f, 1.0f);
-        const std::array<std::int32_t, 3> thresholds = {
-            level->firstStarScore, level->secondStarScore, level->thirdStarScore};
-        for (std::size_t i = 0; i < stars.size(); ++i) {
-            const float at = std::clamp(static_cast<float>(thresholds[i]) / top, 0.0f, 1.0f);
-            // The last star sits on the bar's end, inside it.
-            auto* rect = stars[i]->node().GetComponent<host::UIRect>();
-            rect->Place({at, 0.5f}, {46.0f, 46.0f}, {i == 2 ? -20.0f : 0.0f, 2.0f});
-            stars[i]->sprite = session->score >= thresholds[i] ? "star" : "star_empty";
-        }
-    });
-}
-
-// What is left of the target, counted on the board or in the session.
-int TargetLeft(const host::Scene& scene, const LevelProfile& level,
-               const SessionAssistant& session) {
-    switch (level.target) {
-        case FieldTarget::Jelly:
-            return static_cast<int>(scene.FindAll<Zarvo::Jelly>().size());
-        case FieldTarget::Block:
-            return static_cast<int>(scene.FindAll<Zarvo::Block>().size());
-        case FieldTarget::SugarDrop:
-            return std::max(0, level.targetSugarDropsCount - session.targetSugarDropsCount);
-        case FieldTarget::Jam:
-            return static_cast<int>(std::count_if(Zarvo::Slot::all.begin(), Zarvo::Slot::all.end(),
-                                                  [](const Zarvo::Slot* s) { return !s->jam; }));
-        case FieldTarget::Color:
-        case FieldTarget::None:
-            break;
-    }
-    return std::max(0, level.firstStarScore - session.score);
 }
 
 const char* TargetSprite(FieldTarget target) {
@@ -188,7 +193,7 @@ const char* TargetSprite(FieldTarget target) {
         case FieldTarget::None:
             break;
     }
-    return "star";
+    return "target_score";
 }
 
 // Up to six chips with the count still to collect, three to a row.
@@ -198,8 +203,11 @@ void BuildColorTargets(host::Node& column) {
     std::array<host::Node*, 6> items{};
     std::array<host::UILabel*, 6> counts{};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        host::UIRect* item = ui::AddPlaced(box->node(), "Color" + std::to_string(i), {0.0f, 1.0f},
-                                           {64.0f, 90.0f}, {}, {0.0f, 1.0f});
+        // The name a collected chip of this colour flies to.
+        host::UIRect* item = ui::AddPlaced(
+            box->node(),
+            "ColorTargetItem" + std::string(Zarvo::Chip::ColorName(static_cast<int>(i))),
+            {0.0f, 1.0f}, {64.0f, 90.0f}, {}, {0.0f, 1.0f});
         ui::AddImage(item->node(), "Chip", kChipSprites[i], {0.5f, 1.0f}, {52.0f, 52.0f},
                      {0.0f, -26.0f});
         counts[i] = ui::AddLabel(item->node(), "Count", "", {0.5f, 0.0f}, {64.0f, 40.0f},
@@ -229,7 +237,18 @@ void BuildColorTargets(host::Node& column) {
 
 void BuildTarget(host::Node& panel) {
     host::Node& column = Column(panel, "Target", kLimitWidth + kScoreWidth, kTargetWidth);
-    AddCaption(column, "hud_target", kTargetWidth);
+    // Named for what the level asks for: "Jelly", "Colours" ...; a score level's goal is
+    // "Target", as "Score" already heads the column beside it.
+    for (const FieldTarget target :
+         {FieldTarget::None, FieldTarget::Jelly, FieldTarget::Block, FieldTarget::Color,
+          FieldTarget::SugarDrop, FieldTarget::Jam}) {
+        const std::string name(Zarvo::FieldTargetName(target));
+        host::UIRect* holder = ui::AddRect(column, "Caption" + name);
+        holder->node().AddComponent<Zarvo::ModeMask>(std::vector<FieldTarget>{target});
+        AddCaption(holder->node(),
+                   target == FieldTarget::None ? "hud_target" : ("targetmodename_" + name).c_str(),
+                   kTargetWidth);
+    }
     host::UIImage* icon =
         ui::AddImage(column, "Icon", "star", {0.5f, 1.0f}, {72.0f, 72.0f}, {0.0f, -92.0f});
     host::UILabel* count = ui::AddLabel(column, "Count", "", {0.5f, 0.0f}, {kTargetWidth, 90.0f},
@@ -245,12 +264,49 @@ void BuildTarget(host::Node& panel) {
         count->node().SetActive(single);
         if (!single) return;
         icon->sprite = TargetSprite(level->target);
-        const int left = TargetLeft(*scene, *level, *session);
+        const int left = HudTarget::Left(*scene, *level, *session);
         count->text = left > 0 ? LevelTexts::Number(left) : "\u2713";  // a tick once met
         // Five glyphs and more would spill into the score: those few shrink to fit.
         const float glyphs = static_cast<float>(count->text.size());
         count->fontSize = std::min(ui::kHudNumber, kTargetWidth / (kDigitAdvance * glyphs));
     });
+}
+
+// The word a big cascade earns, over the middle of the board: it pops up, holds and fades,
+// on real time.
+host::AnimationClip ComboClip() {
+    host::AnimationClip clip;
+    clip.name = ComboFeedback::kClip;
+    clip.length = 1.3f;
+    host::AnimationTrack word;
+    word.path = "Word";
+    word.scale = {{0.0f, {0.3f, 0.3f, 1.0f}, host::Ease::Out},
+                  {0.25f, {1.15f, 1.15f, 1.0f}, host::Ease::InOut},
+                  {0.4f, host::Vector3::one()},
+                  {1.3f, {1.05f, 1.05f, 1.0f}}};
+    word.position = {{0.0f, {0.0f, -30.0f, 0.0f}, host::Ease::Out},
+                     {0.4f, {0.0f, 0.0f, 0.0f}},
+                     {1.3f, {0.0f, 40.0f, 0.0f}}};
+    word.tint = {{0.0f, host::Color::white()},
+                 {0.9f, host::Color::white(), host::Ease::In},
+                 {1.3f, host::Color::clear()}};
+    clip.tracks.push_back(std::move(word));
+    return clip;
+}
+
+void BuildComboFeedback(host::Node& hud) {
+    host::UIRect* holder =
+        ui::AddPlaced(hud, "ComboFeedback", {0.5f, 0.5f}, {680.0f, 160.0f}, {0.0f, 0.0f});
+    host::UILabel* word = ui::AddLabel(holder->node(), "Word", "", {0.5f, 0.5f}, {680.0f, 160.0f},
+                                       {0.0f, 0.0f}, 96.0f, true, ui::kGold);
+    ui::FitOneLine(*word);
+    word->raycastTarget = false;
+    auto* anim = holder->node().AddComponent<host::Animation>();
+    anim->useRealTime = true;
+    anim->AddClip(ComboClip());
+    auto* feedback = holder->node().AddComponent<ComboFeedback>();
+    feedback->text = word;
+    feedback->anim = anim;
 }
 
 struct BoosterSpec {
@@ -298,12 +354,47 @@ void BuildBoosterBar(host::Node& hud) {
     bar->node().SetActive(true);
 }
 
+// The places of the panel, the booster bar and the board's area, one frame of slots per
+// screen orientation (see HudLayout).
+void BuildLayouts(host::Node& hud, HudLayout& layout) {
+    host::UIRect* layouts = ui::AddRect(hud, "Layouts");
+    using Orientation = ScreenOrientationMask::ScreenOrientation;
+    for (const Orientation orientation : {Orientation::Portrait, Orientation::Landscape}) {
+        const bool landscape = orientation == Orientation::Landscape;
+        host::UIRect* holder = ui::AddRect(layouts->node(), landscape ? "Landscape" : "Portrait");
+        holder->node().AddComponent<ScreenOrientationMask>(orientation);
+        host::UIRect* frame = ui::AddRect(holder->node(), "Frame");
+        host::UIRect* panel = ui::AddRect(frame->node(), "Panel");
+        // Over the board in portrait; in landscape at the top of a column beside it.
+        const float left = landscape ? kSideMargin : -kPanelWidth * 0.5f;
+        panel->anchorMin = {landscape ? 0.0f : 0.5f, 1.0f};
+        panel->anchorMax = panel->anchorMin;
+        panel->offsetMin = {left, -kPanelTop - kPanelHeight};
+        panel->offsetMax = {left + kPanelWidth, -kPanelTop};
+        ui::AddPlaced(frame->node(), "Boosters", {landscape ? 0.0f : 0.5f, 0.0f},
+                      {600.0f, kBoosterButton},
+                      {landscape ? kSideMargin + kPanelWidth * 0.5f : 0.0f,
+                       kBarBottom + kBoosterButton * 0.5f});
+        host::UIRect* field = ui::AddRect(frame->node(), "Field");
+        if (landscape) {
+            // Right of the column, clear of the pause button in the top corner.
+            field->offsetMin = {kSideMargin * 2.0f + kPanelWidth, 24.0f};
+            field->offsetMax = {-24.0f, -kPanelTop - 12.0f};
+        } else {
+            // Room under the board for the sugar exits' arrows above the booster bar.
+            field->offsetMin = {16.0f, kBarBottom + kBoosterButton + 56.0f};
+            field->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
+        }
+        layout.frames[landscape ? 1 : 0] = &frame->node();
+    }
+}
+
 }  // namespace
 
 void BuildHud(host::Node& hud) {
     BuildTopRow(hud);
     host::UIRect* panel = ui::AddRect(hud, "Panel");
-    // Its columns have fixed widths: a wide window centres the panel instead of stretching it.
+    // Its columns have fixed widths: a wide window moves the panel instead of stretching it.
     panel->anchorMin = {0.5f, 1.0f};
     panel->anchorMax = {0.5f, 1.0f};
     panel->offsetMin = {-kPanelWidth * 0.5f, -kPanelTop - kPanelHeight};
@@ -313,16 +404,31 @@ void BuildHud(host::Node& hud) {
     BuildScore(panel->node());
     BuildTarget(panel->node());
     BuildBoosterBar(hud);
+    BuildComboFeedback(hud);
+    auto* layout = hud.AddComponent<HudLayout>();
+    layout->panel = panel;
+    if (host::Node* bar = hud.FindChild("Boosters"))
+        layout->boosters = bar->GetComponent<host::UIRect>();
+    BuildLayouts(hud, *layout);
 }
 
 void PlaceFieldArea(host::Node& area) {
     auto* rect = area.GetComponent<host::UIRect>();
     if (!rect) rect = area.AddComponent<host::UIRect>();
+    area.AddComponent<FieldArea>()->rect = rect;
     rect->anchorMin = {0.0f, 0.0f};
     rect->anchorMax = {1.0f, 1.0f};
-    // Room under the board for the sugar exits' arrows above the booster bar.
     rect->offsetMin = {16.0f, kBarBottom + kBoosterButton + 56.0f};
     rect->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
+    // The head-up display's layout places it for the screen's shape from then on.
+    if (host::Node* parent = area.parent()) {
+        if (host::Node* hud = parent->FindChild("HUD")) {
+            if (auto* layout = hud->GetComponent<HudLayout>()) {
+                layout->field = rect;
+                layout->Apply();
+            }
+        }
+    }
 }
 
 }  // namespace Zarvo

@@ -5,6 +5,7 @@
 #include "host/node.hpp"
 #include "host/render.hpp"
 #include "host/scene.hpp"
+#include "hud/set_sorting_layer.hpp"
 #include "map/map_chapters.hpp"
 #include "map/map_location.hpp"
 #include "map/score_star_from_memory.hpp"
@@ -132,7 +133,11 @@ void RegisterMapTemplates(ContentAssistant& content, const MapChapters& table) {
                 ContentAssistant::NewTemplateRoot(scene, std::string(LevelButton::kTemplate));
             root->AddComponent<host::BoxCollider2D>()->size = {kFace * 0.9f, kFace * 0.9f};
             host::Node* glow = root->CreateChild("Glow");
-            AddSprite(*glow, "map_glow", {kFace * 1.7f, kFace * 1.7f}, 9);
+            auto* halo = glow->AddComponent<host::SpriteRenderer>();
+            halo->sprite = "map_glow";
+            halo->size = {kFace * 1.7f, kFace * 1.7f};
+            // Behind the face, on the map's layer.
+            glow->AddComponent<SetSortingLayer>(SetSortingLayer::SortingLayerType::Mesh, "Map", 9);
             host::Node* bg = root->CreateChild("BG");
             host::SpriteRenderer* face =
                 AddSprite(*bg, sprites.empty() ? locked : sprites.front(), {kFace, kFace}, 10);

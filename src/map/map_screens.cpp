@@ -10,6 +10,7 @@
 #include "host/ui_image.hpp"
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
+#include "hud/target_description_display.hpp"
 #include "map/level_map.hpp"
 #include "map/score_star_from_memory.hpp"
 #include "map/star_level_button.hpp"
@@ -177,7 +178,10 @@ void BuildLevelSelectedPopup(host::Node& panel) {
         const auto* level = Zarvo::LevelProfile::main.get();
         return level ? ScoreStarFromMemory::HowManyStars(level->level) : 0;
     });
-    LevelTexts::AddGoal(card, -280.0f, ui::kCream);
+    // What the level asks for, in one sentence.
+    host::UILabel* goal = ui::AddLabel(card, "Goal", "", {0.5f, 1.0f}, {560.0f, 120.0f},
+                                       {0.0f, -340.0f}, 40.0f, false, ui::kCream);
+    goal->node().AddComponent<TargetDescriptionDisplay>()->text = goal;
     AddStartUpBoosters(card, 270.0f);
     host::UIButton* play = ui::AddButton(card, "Play", "button_play", {0.5f, 0.0f},
                                          {340.0f, 120.0f}, {0.0f, 110.0f}, {}, 56.0f);

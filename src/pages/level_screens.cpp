@@ -9,9 +9,11 @@
 #include "host/ui_label.hpp"
 #include "host/ui_rect.hpp"
 #include "host/ui_slider.hpp"
+#include "hud/linear_animatior.hpp"
 #include "localization/languages_dropdown_menu.hpp"
 #include "localization/localization_assistant.hpp"
 #include "pages/level_texts.hpp"
+#include "pages/quit_confirm.hpp"
 #include "pages/session_actions.hpp"
 #include "profile/profile_assistant.hpp"
 #include "services/audio_assistant.hpp"
@@ -130,6 +132,19 @@ bool HasNextLevel() {
 void BuildLoading(host::Node& panel) {
     ui::AddPhrase(panel, "Text", "loading", {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -190.0f}, 52.0f,
                   true, ui::kSoft);
+    // A chip turning and breathing in the middle while the board is built a cell a frame.
+    host::UIImage* chip =
+        ui::AddImage(panel, "Spinner", "chip_blue", {0.5f, 0.5f}, {140.0f, 140.0f});
+    chip->raycastTarget = false;
+    auto* motion = chip->node().AddComponent<LinearAnimatior>();
+    motion->rotZ = true;
+    motion->rotZvelocity = -180.0f;
+    motion->sizeX = true;
+    motion->sizeXampl = 0.12f;
+    motion->sizeXfreq = 6.0f;
+    motion->sizeY = true;
+    motion->sizeYampl = 0.12f;
+    motion->sizeYfreq = 6.0f;
 }
 
 void BuildDim(host::Node& panel) {
@@ -144,10 +159,11 @@ void BuildPause(host::Node& panel) {
                                                    Zarvo::UIAssistant::main->ShowPage("Field");
                                            });
     resume->node().AddComponent<Zarvo::AndroidBackButton>();
+    // Both ask first when leaving would cost a life.
     ui::AddButton(card, "Restart", "button_restart", {0.5f, 1.0f}, {400.0f, 112.0f},
-                  {0.0f, -330.0f}, SessionActions::RestartLevel);
+                  {0.0f, -330.0f}, [] { QuitConfirm::Ask(QuitConfirm::Leave::SameLevel); });
     ui::AddButton(card, "Quit", "button_quit", {0.5f, 1.0f}, {400.0f, 112.0f}, {0.0f, -460.0f},
-                  SessionActions::Quit);
+                  [] { QuitConfirm::Ask(QuitConfirm::Leave::LevelList); });
     AddVolume(card, "MusicVolume", "pause_music_volume", -580.0f, true);
     AddVolume(card, "SfxVolume", "pause_effects_volume", -660.0f, false);
     AddLanguageMenu(card, -750.0f);

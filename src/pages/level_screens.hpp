@@ -13,7 +13,8 @@ namespace Zarvo {
 void BuildLoading(host::Node& panel);
 /// The dimming layer under popups over the board.
 void BuildDim(host::Node& panel);
-/// Paused play: resume, restart, quit, music and effect volumes, music on or off.
+/// Paused play: resume, restart, quit (the two leaves ask first when they cost a life, see
+/// QuitConfirm), music and effect volumes, music on or off.
 void BuildPause(host::Node& panel);
 /// "Target reached!" over the board, before the bonus phase.
 void BuildTargetBanner(host::Node& panel);

@@ -26,6 +26,9 @@ class ProfileAssistant : public host::Component {
   public:
     /// Integer key, 1 once the player has won a level (written by the level end).
     static constexpr std::string_view kFirstPassKey = "FirstPass";
+    /// Integer key, 1 once the player has made a move in level 1 (written by the first-play
+    /// guide, which shows what to do until then).
+    static constexpr std::string_view kFirstMoveKey = "FirstMove";
     /// Item id of the lives.
     static constexpr std::string_view kLife = "life";
 

@@ -118,9 +118,12 @@ host::Routine SessionAssistant::BaseSession() {
     Status("Session completed. End.");
 }
 
+bool SessionAssistant::LeavingCostsALife() const {
+    return isPlaying && swapEvent > 0 && !reachedTheTarget;
+}
+
 void SessionAssistant::SpendLifeOnLeaving() {
-    if (isPlaying && swapEvent > 0 && !reachedTheTarget && ProfileAssistant::main)
-        ProfileAssistant::main->SpendLife();
+    if (LeavingCostsALife() && ProfileAssistant::main) ProfileAssistant::main->SpendLife();
 }
 
 void SessionAssistant::PlayNextLevel() {

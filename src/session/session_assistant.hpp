@@ -281,6 +281,10 @@ class SessionAssistant : public host::Component {
     /// The offer declined: back to the board, where the session ends as lost.
     void Continue();
 
+    /// Whether leaving now, to the level list or to this level's start page, costs a life:
+    /// play runs, the player has made a move, and the target is not reached yet. The pages
+    /// ask before such a leave.
+    bool LeavingCostsALife() const;
     /// Leave for the next level's start page; nothing while a panel animates.
     void PlayNextLevel();
     /// Leave for this level's start page again; nothing while a panel animates.

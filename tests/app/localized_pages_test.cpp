@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -153,12 +154,18 @@ TEST_P(LocalizedPagesTest, EveryVisibleTextIsAPhraseOfTheLanguage) {
                 if (!label->isActiveAndEnabled() || !HasLetters(label->text)) continue;
                 if (autonyms.count(label->text)) continue;
                 checked.insert(label->text);
-                bool found = false;
-                for (const std::regex& p : patterns) {
-                    if (std::regex_match(label->text, p)) {
-                        found = true;
-                        break;
-                    }
+                // One phrase, or two joined by a space (a goal and its limit in a sentence).
+                const auto isPhrase = [&patterns](const std::string& text) {
+                    return std::any_of(patterns.begin(), patterns.end(), [&text](const auto& p) {
+                        return std::regex_match(text, p);
+                    });
+                };
+                bool found = isPhrase(label->text);
+                for (std::size_t space = label->text.find(' ');
+                     !found && space != std::string::npos;
+                     space = label->text.find(' ', space + 1)) {
+                    found = isPhrase(label->text.substr(0, space)) &&
+                            isPhrase(label->text.substr(space + 1));
                 }
                 EXPECT_TRUE(found)
                     << "page " << page.name << ", label " << label->node().name << ": \""

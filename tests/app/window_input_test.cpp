@@ -18,6 +18,7 @@
 #include "host/resources.hpp"
 #include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
+#include "host/sdl/draw_list.hpp"
 #include "host/sdl/scene_renderer.hpp"
 #include "host/sdl/sdl_runtime.hpp"
 #include "host/sdl/text_cache.hpp"
@@ -25,6 +26,7 @@
 #include "host/ui_button.hpp"
 #include "host/ui_dropdown.hpp"
 #include "host/ui_label.hpp"
+#include "host/ui_slider.hpp"
 #include "host/weak.hpp"
 #include "input/control_assistant.hpp"
 #include "localization/localization_assistant.hpp"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -106,6 +109,95 @@ class WindowInputTest : public ::testing::TestWithParam<Pointer>, protected Wind
     // Press on `from`, drag in four frames to `to`, release; a frame after each event.
     void Drag(host::Vector2 from, host::Vector2 to) {
         DragWith(GetParam() == Pointer::Finger, from, to);
+    }
+
+    // The game as the pointer's device runs it: a phone reads fingers and no mouse.
+    void PlayOnDevice() {
+        if (GetParam() == Pointer::Finger) {
+            host::Input::Get().mobilePlatform = true;
+            Build(store);
+        }
+        Play();
+    }
+
+    // A press and a release on one spot, a frame after each.
+    void Tap(host::Vector2 at) {
+        if (GetParam() == Pointer::Mouse) {
+            Click(at);
+            return;
+        }
+        PushFinger(SDL_FINGERDOWN, at);
+        frames->Frame(kFrame);
+        PushFinger(SDL_FINGERUP, at);
+        frames->Frame(kFrame);
+    }
+    void TapButton(const std::string& path) {
+        auto* button = Widget<host::UIButton>(path);
+        ASSERT_NE(button, nullptr) << path;
+        Tap(button->screenRect.center());
+    }
+
+    static Slot* Picked() { return Zarvo::ControlAssistant::main->selectedSlot.get(); }
+
+    // The pick's ring as the next frame draws it: where (output pixels, origin bottom-left)
+    // and whether a chip is drawn over it there.
+    struct Ring {
+        host::Vector2 at;
+        bool underAChip = false;
+    };
+    std::vector<Ring> RingsDrawn() const {
+        int width = 0, height = 0;
+        window->OutputSize(width, height);
+        host::sdl::DrawList list;
+        host::sdl::CollectDrawList(*scene, width, height, list);
+        const auto& commands = list.commands;
+        auto isSprite = [](const host::sdl::DrawCommand& c) {
+            return c.kind == host::sdl::DrawCommand::Kind::Sprite && c.name;
+        };
+        std::vector<Ring> rings;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const auto& ring = commands[i];
+            if (!isSprite(ring) || *ring.name != Zarvo::ControlAssistant::kSelectionSprite)
+                continue;
+            const bool covered =
+                std::any_of(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, commands.end(),
+                            [&](const auto& c) {
+                                return isSprite(c) && c.name->starts_with("chip_") &&
+                                       std::hypot(c.x - ring.x, c.y - ring.y) < 1.0f;
+                            });
+            rings.push_back({{ring.x, static_cast<float>(height) - ring.y}, covered});
+        }
+        return rings;
+    }
+    void ExpectRingOn(int2 cell) const {
+        const std::vector<Ring> rings = RingsDrawn();
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_LT((rings[0].at - CellOnScreen(cell)).magnitude(), 1.0f);
+        EXPECT_TRUE(rings[0].underAChip) << "the ring goes under the chip, not over it";
+    }
+
+    // A move that makes a plain line of three, its chips as the search found them.
+    static std::optional<SessionAssistant::Move> LineMove() {
+        for (const auto& move : SessionAssistant::main->FindMoves()) {
+            if (move.solution && move.solution->count == 3) return move;
+        }
+        return std::nullopt;
+    }
+    // Two different chips side by side whose swap makes nothing.
+    static std::optional<std::pair<int2, int2>> NoMovePair() {
+        const auto moves = SessionAssistant::main->FindMoves();
+        for (const Slot* slot : Slot::all) {
+            const int2 a = slot->coord;
+            const int2 b{a.x + 1, a.y};
+            const Slot* right = Slot::GetSlot(b);
+            if (!right || !slot->chip() || !right->chip() || slot->chip()->id == right->chip()->id)
+                continue;
+            const bool isMove = std::any_of(moves.begin(), moves.end(), [&](const auto& m) {
+                return (m.from == a && m.to == b) || (m.from == b && m.to == a);
+            });
+            if (!isMove) return std::pair{a, b};
+        }
+        return std::nullopt;
     }
 
     void ExpectFullBoard() const {
@@ -416,6 +508,192 @@ TEST_P(WindowInputTest, ADragThatMakesNoLineSwapsAndSwapsBack) {
     EXPECT_EQ(session.movesCount, movesLeft);
     EXPECT_EQ(session.score, score);
     ExpectFullBoard();
+}
+
+TEST_P(WindowInputTest, ATapThenATapOnANeighbourSwapsAsADragWouldWithTheRingMeanwhile) {
+    PlayOnDevice();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto line = LineMove();
+    ASSERT_TRUE(line) << "seed 11 gives level 1 a plain three-in-a-row move";
+    std::vector<host::Weak<Chip>> matched(line->solution->chips.begin(),
+                                          line->solution->chips.end());
+    const std::int32_t movesLeft = session.movesCount;
+    const std::int32_t score = session.score;
+    EXPECT_TRUE(RingsDrawn().empty());
+
+    Tap(CellOnScreen(line->from));
+    ASSERT_EQ(Picked(), Slot::GetSlot(line->from));
+    ExpectRingOn(line->from);
+    for (int i = 0; i < 30; ++i)
+        frames->Frame(kFrame);
+    EXPECT_EQ(Picked(), Slot::GetSlot(line->from)) << "a pick waits as long as it takes";
+    EXPECT_EQ(session.swapEvent, 0);
+
+    Tap(CellOnScreen(line->to));
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+    ASSERT_TRUE(FramesUntil([&] { return session.swapEvent == 1; }, 120));
+    ASSERT_TRUE(Rest());
+    EXPECT_EQ(session.swapEvent, 1);
+    EXPECT_EQ(session.movesCount, movesLeft - 1);
+    EXPECT_GT(session.score, score);
+    for (const auto& chip : matched)
+        EXPECT_FALSE(chip) << "a chip of the line is still there";
+    ExpectFullBoard();
+    EXPECT_TRUE(RingsDrawn().empty());
+}
+
+TEST_P(WindowInputTest, ATapTapThatMakesNoLineSwapsBackAndCostsNoMove) {
+    PlayOnDevice();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto pair = NoMovePair();
+    ASSERT_TRUE(pair);
+    const host::Weak<Chip> left = Slot::GetSlot(pair->first)->chip();
+    const host::Weak<Chip> right = Slot::GetSlot(pair->second)->chip();
+    const host::Vector3 home = Slot::GetSlot(pair->first)->node().position();
+    const float cell = (Slot::GetSlot(pair->second)->node().position() - home).magnitude();
+    const std::int32_t movesLeft = session.movesCount;
+    const std::int32_t events = session.eventCount;
+
+    Tap(CellOnScreen(pair->first));
+    Tap(CellOnScreen(pair->second));
+    float farthest = 0.0f;
+    int still = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (left) farthest = std::max(farthest, (left->node().position() - home).magnitude());
+        still = session.CanIWait() ? still + 1 : 0;
+        return still >= 60;
+    }));
+    EXPECT_GT(farthest, 0.5f * cell) << "the refused swap shows: out and back";
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(Slot::GetSlot(pair->first)->chip(), left.get());
+    EXPECT_EQ(Slot::GetSlot(pair->second)->chip(), right.get());
+    EXPECT_EQ(session.swapEvent, 0);
+    EXPECT_EQ(session.movesCount, movesLeft);
+    EXPECT_EQ(session.eventCount, events + 1) << "counted as the refused drag is";
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+}
+
+TEST_P(WindowInputTest, ATapOnThePickDropsItATapFarAwayMovesItAndADragStaysADrag) {
+    PlayOnDevice();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto line = LineMove();
+    ASSERT_TRUE(line);
+    // A chip two cells away from the line's first one, in its row or column.
+    const int2 a = line->from;
+    std::optional<int2> far;
+    for (const int2 c :
+         {int2{a.x + 2, a.y}, int2{a.x - 2, a.y}, int2{a.x, a.y + 2}, int2{a.x, a.y - 2}}) {
+        if (Slot::GetSlot(c) && Slot::GetSlot(c)->chip()) {
+            far = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(far);
+    const std::int32_t movesLeft = session.movesCount;
+    const std::int32_t events = session.eventCount;
+    const host::Weak<Chip> farChip = Slot::GetSlot(*far)->chip();
+
+    Tap(CellOnScreen(a));
+    ASSERT_EQ(Picked(), Slot::GetSlot(a));
+    Tap(CellOnScreen(a));
+    EXPECT_EQ(Picked(), nullptr) << "a second tap on the pick drops it";
+    EXPECT_TRUE(RingsDrawn().empty());
+
+    Tap(CellOnScreen(a));
+    Tap(CellOnScreen(*far));
+    EXPECT_EQ(Picked(), Slot::GetSlot(*far));
+    ExpectRingOn(*far);
+
+    // Over no cell: the pick goes.
+    Tap({10.0f, static_cast<float>(host::Input::Get().screenHeight) * 0.8f});
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+    for (int i = 0; i < 30; ++i)
+        frames->Frame(kFrame);
+    EXPECT_EQ(session.eventCount, events) << "no swap was asked for, not even a refused one";
+    EXPECT_EQ(Slot::GetSlot(*far)->chip(), farChip.get());
+    EXPECT_EQ(session.movesCount, movesLeft);
+
+    // With a chip picked, a drag swaps what it drags and the pick goes.
+    Tap(CellOnScreen(*far));
+    ASSERT_EQ(Picked(), Slot::GetSlot(*far));
+    Drag(CellOnScreen(line->from), CellOnScreen(line->to));
+    EXPECT_EQ(Picked(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return session.swapEvent == 1; }, 120));
+    ASSERT_TRUE(Rest());
+    EXPECT_EQ(session.movesCount, movesLeft - 1);
+    EXPECT_TRUE(RingsDrawn().empty());
+}
+
+// A pick never outlives a page, and a booster waiting for its own pick never meets one.
+TEST_P(WindowInputTest, APageOrABoosterDropsThePickAndTheBoosterTakesItsOwn) {
+    PlayOnDevice();
+    SessionAssistant& session = *SessionAssistant::main;
+    const auto line = LineMove();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(Slot::GetSlot(line->to)->chip()->chipType, "SimpleChip");
+    const std::int32_t events = session.eventCount;
+
+    Tap(CellOnScreen(line->from));
+    ASSERT_EQ(Picked(), Slot::GetSlot(line->from));
+    TapButton("HUD/TopRow/PauseButton");
+    ASSERT_EQ(BoosterPicks::Page(), "Pause");
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+    TapButton("PausePopup/Card/Resume");
+    ASSERT_TRUE(FramesUntil([] { return BoosterPicks::Page() == "Field"; }, 120));
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_EQ(session.eventCount, events) << "the taps on the pages moved no chip";
+    // The popup's card covers the board until it has gone.
+    ASSERT_TRUE(FramesUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
+
+    Tap(CellOnScreen(line->from));
+    ASSERT_EQ(Picked(), Slot::GetSlot(line->from));
+    TapButton("HUD/Boosters/Booster_spoon");
+    ASSERT_EQ(BoosterPicks::Page(), "Booster");
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+    for (int i = 0; i < 30; ++i)
+        frames->Frame(kFrame);
+    // The neighbour whose swap with the old pick would make a line: the spoon scoops it.
+    const host::Weak<Chip> scooped = Slot::GetSlot(line->to)->chip();
+    Tap(CellOnScreen(line->to));
+    ASSERT_TRUE(FramesUntil([] { return BoosterPicks::Page() == "Field"; }, 300));
+    ASSERT_TRUE(Rest());
+    EXPECT_FALSE(scooped);
+    EXPECT_EQ(BoosterPicks::Count("spoon"), 0);
+    EXPECT_EQ(session.swapEvent, 0) << "no swap came of the pick made before the booster";
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(RingsDrawn().empty());
+}
+
+// Both volume sliders on the pause page, dragged past either end: the knob stays on the track
+// and the fill meets it.
+TEST_F(WindowInputTest, ThePauseSlidersKeepTheirKnobOnTheTrackAtBothEnds) {
+    Play();
+    Click(Widget<host::UIButton>("HUD/TopRow/PauseButton")->screenRect.center());
+    ASSERT_EQ(BoosterPicks::Page(), "Pause");
+    const float width = static_cast<float>(host::Input::Get().screenWidth);
+    for (const char* path : {"PausePopup/Card/MusicVolume", "PausePopup/Card/SfxVolume"}) {
+        auto* slider = Widget<host::UISlider>(path);
+        ASSERT_NE(slider, nullptr) << path;
+        const host::Rect track = slider->screenRect;
+        ASSERT_GT(track.width, track.height) << path;
+        for (const float end : {1.0f, 0.0f}) {
+            DragWith(false, track.center(), {end * width, track.center().y});
+            ASSERT_FLOAT_EQ(slider->value(), end) << path;
+            const host::Rect knob = slider->handleRect();
+            EXPECT_GE(knob.x, track.x) << path << " at " << end;
+            EXPECT_LE(knob.xMax(), track.xMax()) << path << " at " << end;
+            EXPECT_GE(knob.y, track.y) << path << " at " << end;
+            EXPECT_LE(knob.yMax(), track.yMax()) << path << " at " << end;
+            // The fill meets the knob's centre; at the minimum there is none to peek out.
+            EXPECT_FLOAT_EQ(slider->fillRect().xMax(), end > 0.0f ? knob.center().x : track.x)
+                << path << " at " << end;
+        }
+    }
 }
 
 // The window's first frame does not wait for the sounds to be made; they come right after it.

@@ -4,6 +4,7 @@
 #include "chips/particle_effect.hpp"
 #include "chips/stone_chip.hpp"
 #include "host/render.hpp"
+#include "host/ui_rect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,12 @@ using testing::BoardFixture;
 TEST(SimpleChip, AWantedColourFliesToItsTargetWidget) {
     BoardFixture board;
     ASSERT_TRUE(board.Build({"R G"}));
+    // The counter on the head-up display, high on the screen, seen by the board's camera.
+    host::Node* view = board.scene().CreateNode("Camera");
+    view->localPosition = {0.0f, 0.0f, -10.0f};
+    view->AddComponent<host::Camera>();
     host::Node* widget = board.scene().CreateNode("ColorTargetItemRed");
-    widget->localPosition = {0.0f, 6.0f, 0.0f};
+    widget->AddComponent<host::UIRect>()->screenRect = {340.0f, 1180.0f, 40.0f, 40.0f};
     board.session->countOfEachTargetCount = {2, 0, 0, 0, 0, 0};
     host::Weak<Chip> red = board.ChipAt(0, 0);
     host::Weak<Chip> green = board.ChipAt(1, 0);
@@ -31,7 +36,8 @@ TEST(SimpleChip, AWantedColourFliesToItsTargetWidget) {
     ASSERT_TRUE(red);
     EXPECT_GT(red->node().position().y, 1.0f);  // on its way up
     EXPECT_FALSE(red->IsPlaying("Destroying"));
-    EXPECT_EQ(red->node().GetComponentInChildren<host::SpriteRenderer>()->sorting.layer, "Overlay");
+    EXPECT_EQ(red->node().GetComponentInChildren<host::SpriteRenderer>()->sorting.layer, "UI")
+        << "drawn over the head-up display";
     board.StepSeconds(2.0f);
     EXPECT_FALSE(red);
     EXPECT_FALSE(green);

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace {
 using host::InputEvent;
 using host::Vector2;
 using Kind = InputEvent::Kind;
+using Utils::int2;
 using Utils::Side;
 
 constexpr int kWidth = 720;
@@ -99,6 +103,17 @@ class ControlTest : public ::testing::Test {
     }
 
     Chip* Centre() const { return board.ChipAt(1, 1); }
+
+    void Tap(int x, int y, bool touch = false) { Gesture(CellOnScreen(x, y), {}, touch); }
+    Slot* Picked() const { return control->selectedSlot.get(); }
+    // The cells that show the pick's ring.
+    std::vector<Slot*> Ringed() const {
+        std::vector<Slot*> cells;
+        for (Slot* slot : Slot::all) {
+            if (slot->node().FindChild(ControlAssistant::kSelectionSprite)) cells.push_back(slot);
+        }
+        return cells;
+    }
 
     testing::BoardFixture board{3};
     host::HeadlessLoop loop{board.scene()};
@@ -196,7 +211,7 @@ TEST_F(ControlTest, PressOverAWidgetOrOnEmptySpaceStartsNoGesture) {
     const Vector2 corner = CellOnScreen(0, 0);
     loop.QueueNow(Kind::MouseDown, corner);
     loop.Step();
-    loop.QueueNow(Kind::MouseUp, corner);
+    loop.QueueNow(Kind::MouseUp, {5.0f, 5.0f});  // off the cell: no tap, which would end it
     loop.Step();
     ASSERT_EQ(control->pressedSlot.get(), board.SlotAt(0, 0));
     Gesture({5.0f, 5.0f}, {});
@@ -207,7 +222,10 @@ TEST_F(ControlTest, PressOverAWidgetOrOnEmptySpaceStartsNoGesture) {
 
 TEST_F(ControlTest, ReleasingBeforeTheThresholdKeepsTheGestureForTheNextDrag) {
     Make(kRows);
-    const Vector2 from = CellOnScreen(2, 2);
+    // Pressed by the cell's left edge and released just over it: no tap, which would end
+    // the gesture.
+    const Vector2 from = CellOnScreen(2, 2) -
+                         Vector2{(CellOnScreen(2, 2).x - CellOnScreen(1, 2).x) / 2.0f - 4.0f, 0.0f};
     Gesture(from, {from + Vector2{-10.0f, 0.0f}});
     ASSERT_EQ(control->pressedSlot.get(), board.SlotAt(2, 2));
     // Holding the button again elsewhere on nothing keeps the old cell; the drag measures from
@@ -259,6 +277,152 @@ TEST_F(ControlTest, GetSlotFromTouchNamesTheCellUnderThePointer) {
     EXPECT_EQ(control->GetSlotFromTouch(), nullptr) << "no finger down";
     input.touches.push_back({0, host::TouchPhase::Stationary, CellOnScreen(0, 1), {}});
     EXPECT_EQ(control->GetSlotFromTouch(), board.SlotAt(0, 1));
+}
+
+TEST_F(ControlTest, ASecondTapOnAPickedChipsNeighbourAsksForTheSwapAnyOtherTapMovesOrDropsIt) {
+    Make(kRows);
+    struct Case {
+        int2 first, second;
+        std::vector<Side> sides;  // requested for the first tap's chip
+        std::optional<int2> picked;
+    };
+    const std::vector<Case> cases = {
+        {{1, 1}, {1, 2}, {Side::Top}, {}},
+        {{1, 1}, {1, 0}, {Side::Bottom}, {}},
+        {{1, 1}, {2, 1}, {Side::Right}, {}},
+        {{1, 1}, {0, 1}, {Side::Left}, {}},
+        {{0, 0}, {0, 0}, {}, {}},
+        {{1, 1}, {2, 2}, {}, int2{2, 2}},  // a diagonal is no neighbour
+        {{0, 1}, {2, 1}, {}, int2{2, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.first.x) + "," + std::to_string(c.first.y) +
+                                 " then " + std::to_string(c.second.x) + "," +
+                                 std::to_string(c.second.y);
+        control->ClearSelection();
+        requests.clear();
+        Chip* first = board.ChipAt(c.first.x, c.first.y);
+        Tap(c.first.x, c.first.y);
+        ASSERT_EQ(Picked(), board.SlotAt(c.first.x, c.first.y)) << name;
+        EXPECT_EQ(control->selectedChip.get(), first) << name;
+        EXPECT_EQ(Ringed(), std::vector<Slot*>{Picked()}) << name;
+        EXPECT_TRUE(requests.empty()) << name << ": a tap alone swaps nothing";
+
+        Tap(c.second.x, c.second.y);
+        std::vector<Side> sides;
+        for (const Request& r : requests) {
+            EXPECT_EQ(r.chip, first) << name;
+            sides.push_back(r.side);
+        }
+        EXPECT_EQ(sides, c.sides) << name;
+        Slot* expected = c.picked ? board.SlotAt(c.picked->x, c.picked->y) : nullptr;
+        EXPECT_EQ(Picked(), expected) << name;
+        EXPECT_EQ(Ringed(), expected ? std::vector<Slot*>{expected} : std::vector<Slot*>{}) << name;
+    }
+}
+
+TEST_F(ControlTest, OnlyAPressAndReleaseOnOneChipWithoutADragIsATap) {
+    Make(kRows);
+    const Vector2 centre = CellOnScreen(1, 1);
+    // A wobble well short of the threshold still taps.
+    Gesture(centre, {centre + Vector2{6.0f, -4.0f}});
+    EXPECT_EQ(Picked(), board.SlotAt(1, 1));
+
+    // A tap ends its gesture: a press off the board and a drag do not take the tapped chip.
+    loop.QueueNow(Kind::MouseDown, {5.0f, 5.0f});
+    loop.Step();
+    loop.QueueNow(Kind::MouseMove, centre + Vector2{0.0f, 100.0f});
+    loop.Step();
+    loop.QueueNow(Kind::MouseUp, centre + Vector2{0.0f, 100.0f});
+    loop.Step();
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(control->pressedSlot.get(), nullptr);
+
+    Tap(1, 1);
+    ASSERT_EQ(Picked(), board.SlotAt(1, 1));
+    // Released over the next cell (a border crossed short of the threshold): no tap, the
+    // pick stays.
+    const float half = (CellOnScreen(2, 1).x - centre.x) / 2.0f;
+    Gesture(CellOnScreen(0, 0) + Vector2{half - 4.0f, 0.0f},
+            {CellOnScreen(0, 0) + Vector2{half + 4.0f, 0.0f}});
+    EXPECT_EQ(Picked(), board.SlotAt(1, 1));
+    EXPECT_TRUE(requests.empty());
+
+    // A drag, even one from the picked chip, is a drag: its own swap only, and the pick goes.
+    DragFromCentre(90.0f);
+    EXPECT_EQ(requests, (std::vector<Request>{{Centre(), Side::Right}}));
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(Ringed().empty());
+    requests.clear();
+
+    // A press that finds no chip drops the pick: off the board, and over a widget.
+    Tap(2, 2);
+    Gesture({5.0f, 5.0f}, {});
+    EXPECT_EQ(Picked(), nullptr);
+    Tap(2, 2);
+    host::Node* buttonNode = canvas->node().CreateChild("Button");
+    buttonNode->AddComponent<host::UIRect>()->Place({0.5f, 0.5f}, {100.0f, 100.0f});
+    buttonNode->AddComponent<host::UIImage>();
+    buttonNode->AddComponent<host::UIButton>();
+    Tap(1, 1);
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(requests.empty());
+    buttonNode->SetActive(false);
+
+    // Fingers on a touch device tap the same way.
+    control->isMobilePlatform = true;
+    Tap(0, 2, /*touch=*/true);
+    EXPECT_EQ(Picked(), board.SlotAt(0, 2));
+    Tap(1, 2, /*touch=*/true);
+    EXPECT_EQ(requests, (std::vector<Request>{{board.ChipAt(0, 2), Side::Right}}));
+    EXPECT_EQ(Picked(), nullptr);
+}
+
+TEST_F(ControlTest, ThePickEndsWhenItsChipLeavesThePlayStopsOrTheControlIsSwitchedOff) {
+    Make(kRows);
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        std::function<void()> undo;
+    };
+    const std::vector<Case> cases = {
+        {"the chip is destroyed", [&] { Centre()->DestroyChip(); }, [] {}},
+        {"the chip moves to another cell",
+         [&] {
+             Chip* chip = Centre();
+             board.SlotAt(1, 1)->SetChip(nullptr);
+             board.SlotAt(2, 2)->SetChip(chip);
+         },
+         [] {}},
+        {"the control is switched off", [&] { control->SetEnabled(false); },
+         [&] { control->SetEnabled(true); }},
+        {"the play stops", [&] { board.session->isPlaying = false; },
+         [&] { board.session->isPlaying = true; }},
+        {"the player is locked out", [&] { board.session->iteraction = false; },
+         [&] { board.session->iteraction = true; }},
+        {"game time freezes and the chip goes",
+         [&] {
+             host::Time::SetTimeScale(0.0f);
+             Centre()->DestroyChip();
+         },
+         [] { host::Time::SetTimeScale(1.0f); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(board.Build(kRows)) << c.what;
+        Tap(1, 1);
+        ASSERT_EQ(Picked(), board.SlotAt(1, 1)) << c.what;
+        c.end();
+        loop.Step();
+        EXPECT_EQ(Picked(), nullptr) << c.what;
+        EXPECT_TRUE(Ringed().empty()) << c.what;
+        c.undo();
+    }
+    // While the play is stopped a tap picks nothing.
+    ASSERT_TRUE(board.Build(kRows));
+    board.session->isPlaying = false;
+    Tap(1, 1);
+    EXPECT_EQ(Picked(), nullptr);
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(ControlTest, ADragOnTheRealBoardSwapsTheChipsThroughTheSession) {

@@ -358,27 +358,33 @@ void CollectDrawList(const Scene& scene, int width, int height, DrawList& out) {
     std::vector<Drawable> drawables;
     if (!cameras.empty()) Gather(scene, drawables);
 
-    for (const Camera* camera : cameras) {
-        if (camera->background.a > 0.0f) {
-            DrawCommand fill;
-            fill.kind = DrawCommand::Kind::Fill;
-            fill.color = camera->background;
-            out.commands.push_back(fill);
+    // The world under the interface, then the interface, then what the world draws over it.
+    const int over = SortingLayerIndex("UI");
+    const auto views = [&](bool overInterface) {
+        for (const Camera* camera : cameras) {
+            if (!overInterface && camera->background.a > 0.0f) {
+                DrawCommand fill;
+                fill.kind = DrawCommand::Kind::Fill;
+                fill.color = camera->background;
+                out.commands.push_back(fill);
+            }
+            const Vector3 c = camera->node().position();
+            View view;
+            view.centerX = c.x;
+            view.centerY = c.y;
+            view.pixelsPerUnit = static_cast<float>(height) / (2.0f * camera->orthographicSize);
+            view.halfWidth = static_cast<float>(width) * 0.5f;
+            view.halfHeight = static_cast<float>(height) * 0.5f;
+            DrawCommand cmd;
+            for (const Drawable& d : drawables) {
+                if ((d.layer == over) != overInterface || !camera->Shows(d.layer)) continue;
+                if (Project(d, view, out, cmd)) out.commands.push_back(cmd);
+            }
         }
-        const Vector3 c = camera->node().position();
-        View view;
-        view.centerX = c.x;
-        view.centerY = c.y;
-        view.pixelsPerUnit = static_cast<float>(height) / (2.0f * camera->orthographicSize);
-        view.halfWidth = static_cast<float>(width) * 0.5f;
-        view.halfHeight = static_cast<float>(height) * 0.5f;
-        DrawCommand cmd;
-        for (const Drawable& d : drawables) {
-            if (camera->Shows(d.layer) && Project(d, view, out, cmd)) out.commands.push_back(cmd);
-        }
-    }
-
+    };
+    views(false);
     CollectInterface(scene, out);
+    views(true);
 
     Hasher h;
     h.Value(width);

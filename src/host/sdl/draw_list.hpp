@@ -85,7 +85,8 @@ struct DrawList {
 /// Node tints multiply into the colours; fully transparent things, and things wholly outside
 /// the enabled ClipAreas on their nodes or above, are left out. Then the
 /// screen-space interface on top: each active canvas (by sorting order, then creation) with
-/// its widgets in its draw order, and an open dropdown's list above everything.
+/// its widgets in its draw order, and an open dropdown's list above everything. Last, what
+/// the cameras show of the "UI" sorting layer, over the interface.
 void CollectDrawList(const Scene& scene, int width, int height, DrawList& out);
 
 /// Appends the interface part of the frame (see CollectDrawList).
