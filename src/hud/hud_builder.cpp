@@ -295,8 +295,8 @@ host::AnimationClip ComboClip() {
 }
 
 void BuildComboFeedback(host::Node& hud) {
-    host::UIRect* holder =
-        ui::AddPlaced(hud, "ComboFeedback", {0.5f, 0.5f}, {680.0f, 160.0f}, {0.0f, 0.0f});
+    // Over the board's area (the layout moves it with the board).
+    host::UIRect* holder = ui::AddRect(hud, "ComboFeedback");
     host::UILabel* word = ui::AddLabel(holder->node(), "Word", "", {0.5f, 0.5f}, {680.0f, 160.0f},
                                        {0.0f, 0.0f}, 96.0f, true, ui::kGold);
     ui::FitOneLine(*word);
@@ -407,6 +407,8 @@ void BuildHud(host::Node& hud) {
     BuildComboFeedback(hud);
     auto* layout = hud.AddComponent<HudLayout>();
     layout->panel = panel;
+    if (host::Node* combo = hud.FindChild("ComboFeedback"))
+        layout->combo = combo->GetComponent<host::UIRect>();
     if (host::Node* bar = hud.FindChild("Boosters"))
         layout->boosters = bar->GetComponent<host::UIRect>();
     BuildLayouts(hud, *layout);

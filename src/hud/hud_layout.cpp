@@ -24,8 +24,11 @@ bool HudLayout::Apply() {
     for (const host::Weak<host::Node>& frame : frames) {
         const host::Node* shown = frame.get();
         if (!shown || !shown->activeInHierarchy()) continue;
-        const std::array<std::pair<const char*, host::UIRect*>, 3> parts = {
-            {{"Panel", panel.get()}, {"Boosters", boosters.get()}, {"Field", field.get()}}};
+        const std::array<std::pair<const char*, host::UIRect*>, 4> parts = {
+            {{"Panel", panel.get()},
+             {"Boosters", boosters.get()},
+             {"Field", field.get()},
+             {"Field", combo.get()}}};
         for (const auto& [name, part] : parts) {
             const host::Node* slot = shown->FindChild(name);
             const host::UIRect* place = slot ? slot->GetComponent<host::UIRect>() : nullptr;

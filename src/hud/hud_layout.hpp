@@ -24,6 +24,8 @@ class HudLayout : public host::Component {
     host::Weak<host::UIRect> panel;
     host::Weak<host::UIRect> boosters;
     host::Weak<host::UIRect> field;
+    /// Over the board's area, as "Field" places it.
+    host::Weak<host::UIRect> combo;
     std::array<host::Weak<host::Node>, 2> frames;
 
     /// Whether a frame is showing now (false before the masks have run).
