@@ -1,13 +1,9 @@
 #include "hud/hud_builder.hpp"
 
-#include "board/slot.hpp"
 #include "boosters/booster_button.hpp"
 #include "boosters/booster_list.hpp"
 #include "boosters/booster_shake.hpp"
-#include "chips/block.hpp"
 #include "chips/chip.hpp"
-#include "chips/jelly.hpp"
-#include "chips/sugar_chip.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/utils.hpp"
 #include "host/animation.hpp"
@@ -163,9 +159,9 @@ void BuildScore(host::Node& panel) {
         host::UIImage* notch =
             ui::AddImage(bar->node(), "Star" + std::to_string(i + 1), "star_empty", {0.0f, 0.5f},
                          {46.0f, 46.0f}, {0.0f, 2.0f});
+        // Each notch ends at its star's share of the bar, so the last one stays inside it.
         auto* place = notch->node().AddComponent<ScoreBarNotch>();
         place->star = static_cast<StarType>(i);
-        // The last star's notch ends at the bar's end, inside it.
         host::UIImage* won =
             ui::AddImage(notch->node(), "Won", "star", {0.5f, 0.5f}, {46.0f, 46.0f});
         won->raycastTarget = false;
