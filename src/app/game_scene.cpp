@@ -166,14 +166,10 @@ std::vector<ContentFault> AddMap(const host::Resources& content, MapChapters& ma
     map = MapChapters::Load(content, faults, checks);
     if (!faults.empty()) return faults;
     if (ContentAssistant::main) RegisterMapTemplates(*ContentAssistant::main, map);
-    std::vector<std::int32_t> firstLevels;
     std::vector<std::string> boards;
-    std::int32_t before = 0;
-    for (const MapChapter& chapter : map.chapters) {
-        firstLevels.push_back(before);
+    for (const MapChapter& chapter : map.chapters)
         boards.push_back(chapter.board);
-        before += static_cast<std::int32_t>(chapter.buttons.size());
-    }
+    const std::vector<std::int32_t> firstLevels = map.FirstLevels();
     FieldBackground::chapterBackground = [firstLevels, boards](std::int32_t level) {
         if (boards.empty()) return std::string();
         return boards[static_cast<std::size_t>(LevelMap::LocationOfLevel(firstLevels, level))];

@@ -17,6 +17,9 @@ void FieldBackground::Awake() {
     resizeListener_ = UIAssistant::onScreenResize.AddListener([self] {
         if (FieldBackground* b = self.get()) b->LoadBackground();
     });
+    pageListener_ = UIAssistant::onShowPage.AddListener([self](const std::string&) {
+        if (FieldBackground* b = self.get()) b->LoadBackground();
+    });
 }
 
 void FieldBackground::LoadBackground() {
@@ -31,6 +34,7 @@ void FieldBackground::LoadBackground() {
 
 void FieldBackground::OnDestroy() {
     UIAssistant::onScreenResize.RemoveListener(resizeListener_);
+    UIAssistant::onShowPage.RemoveListener(pageListener_);
     // Class-wide choices end with the scene that made them.
     background.clear();
     chapterBackground = nullptr;

@@ -14,8 +14,9 @@ class SpriteRenderer;
 namespace Zarvo {
 
 /// The picture behind the board: the one the map's chapter of the level chose, else the
-/// chapter the level belongs to, else the picture the sprite was made with. Sizing it to
-/// cover the view is the board framing's job.
+/// chapter the level belongs to, else the picture the sprite was made with. Chosen again at
+/// every page change (a level starts behind "Loading") and screen resize. Sizing it to cover
+/// the view is the board framing's job.
 class FieldBackground : public host::Component {
   public:
     /// Set by a map chapter when one of its levels is picked; empty: none chosen.
@@ -31,12 +32,12 @@ class FieldBackground : public host::Component {
 
     void Awake() override;
     void OnEnable() override { LoadBackground(); }
-    void Update() override { LoadBackground(); }
     void OnDestroy() override;
 
   private:
     std::string own_;
     int resizeListener_ = 0;
+    int pageListener_ = 0;
 };
 
 }  // namespace Zarvo

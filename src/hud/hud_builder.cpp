@@ -352,7 +352,8 @@ void BuildBoosterBar(host::Node& hud) {
 
 // The places of the panel, the booster bar and the board's area, one frame of slots per
 // screen orientation (see HudLayout).
-void BuildLayouts(host::Node& hud, HudLayout& layout) {
+std::array<host::Weak<host::Node>, 2> BuildLayouts(host::Node& hud) {
+    std::array<host::Weak<host::Node>, 2> frames;
     host::UIRect* layouts = ui::AddRect(hud, "Layouts");
     using Orientation = ScreenOrientationMask::ScreenOrientation;
     for (const Orientation orientation : {Orientation::Portrait, Orientation::Landscape}) {
@@ -381,8 +382,9 @@ void BuildLayouts(host::Node& hud, HudLayout& layout) {
             field->offsetMin = {16.0f, kBarBottom + kBoosterButton + 56.0f};
             field->offsetMax = {-16.0f, -kPanelTop - kPanelHeight - 20.0f};
         }
-        layout.frames[landscape ? 1 : 0] = &frame->node();
+        frames[landscape ? 1 : 0] = &frame->node();
     }
+    return frames;
 }
 
 }  // namespace
@@ -401,13 +403,14 @@ void BuildHud(host::Node& hud) {
     BuildTarget(panel->node());
     BuildBoosterBar(hud);
     BuildComboFeedback(hud);
+    const auto frames = BuildLayouts(hud);
     auto* layout = hud.AddComponent<HudLayout>();
+    layout->frames = frames;
     layout->panel = panel;
     if (host::Node* combo = hud.FindChild("ComboFeedback"))
         layout->combo = combo->GetComponent<host::UIRect>();
     if (host::Node* bar = hud.FindChild("Boosters"))
         layout->boosters = bar->GetComponent<host::UIRect>();
-    BuildLayouts(hud, *layout);
 }
 
 void PlaceFieldArea(host::Node& area) {

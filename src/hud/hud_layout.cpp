@@ -2,6 +2,8 @@
 
 #include "host/node.hpp"
 #include "host/ui_rect.hpp"
+#include "ui/screen_orientation_mask.hpp"
+#include "ui/ui_assistant.hpp"
 
 namespace Zarvo {
 
@@ -20,7 +22,25 @@ void CopyPlace(host::UIRect& to, const host::UIRect& from) {
 
 }  // namespace
 
+void HudLayout::Awake() {
+    host::Weak<HudLayout> self(this);
+    resizeListener_ = UIAssistant::onScreenResize.AddListener([self] {
+        if (HudLayout* layout = self.get()) layout->Apply();
+    });
+}
+
+void HudLayout::OnDestroy() {
+    UIAssistant::onScreenResize.RemoveListener(resizeListener_);
+}
+
 bool HudLayout::Apply() {
+    // The masks listen to resizes too; which of us hears one first is not ours to know.
+    for (const host::Weak<host::Node>& frame : frames) {
+        const host::Node* shown = frame.get();
+        const host::Node* holder = shown ? shown->parent() : nullptr;
+        if (auto* mask = holder ? holder->GetComponent<ScreenOrientationMask>() : nullptr)
+            mask->UpdateContent();
+    }
     for (const host::Weak<host::Node>& frame : frames) {
         const host::Node* shown = frame.get();
         if (!shown || !shown->activeInHierarchy()) continue;

@@ -28,10 +28,16 @@ class HudLayout : public host::Component {
     host::Weak<host::UIRect> combo;
     std::array<host::Weak<host::Node>, 2> frames;
 
-    /// Whether a frame is showing now (false before the masks have run).
+    /// Has the frames' masks show the frame of the screen's orientation, then places the
+    /// parts after it; false when no frame shows. Runs when shown and at every resize.
     bool Apply();
 
-    void Update() override { Apply(); }
+    void Awake() override;
+    void OnEnable() override { Apply(); }
+    void OnDestroy() override;
+
+  private:
+    int resizeListener_ = 0;
 };
 
 }  // namespace Zarvo

@@ -6,6 +6,7 @@
 #include "host/render.hpp"
 #include "host/scene.hpp"
 #include "hud/set_sorting_layer.hpp"
+#include "map/level_map.hpp"
 #include "map/map_chapters.hpp"
 #include "map/map_location.hpp"
 #include "map/score_star_from_memory.hpp"
@@ -40,15 +41,6 @@ host::AnimationClip CurrentClip() {
                      {1.2f, {0.0f, 0.0f, 0.0f}}};
     clip.tracks.push_back(std::move(face));
     return clip;
-}
-
-host::SpriteRenderer* AddSprite(host::Node& node, const std::string& sprite, host::Vector2 size,
-                                int order) {
-    auto* renderer = node.AddComponent<host::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->size = size;
-    renderer->sorting = {"Map", order};
-    return renderer;
 }
 
 }  // namespace
@@ -137,20 +129,21 @@ void RegisterMapTemplates(ContentAssistant& content, const MapChapters& table) {
             halo->sprite = "map_glow";
             halo->size = {kFace * 1.7f, kFace * 1.7f};
             // Behind the face, on the map's layer.
-            glow->AddComponent<SetSortingLayer>(SetSortingLayer::SortingLayerType::Mesh, "Map", 9);
+            glow->AddComponent<SetSortingLayer>(SetSortingLayer::SortingLayerType::Mesh,
+                                                LevelMap::kLayer, 9);
             host::Node* bg = root->CreateChild("BG");
-            host::SpriteRenderer* face =
-                AddSprite(*bg, sprites.empty() ? locked : sprites.front(), {kFace, kFace}, 10);
+            host::SpriteRenderer* face = LevelMap::AddPicture(
+                *bg, sprites.empty() ? locked : sprites.front(), {kFace, kFace}, 10);
             host::Node* number = bg->CreateChild("Number");
             // The face's plain disc sits a little below the middle of its picture.
             number->localPosition = {0.0f, -0.05f, 0.0f};
             auto* text = number->AddComponent<host::TextRenderer>();
             text->height = kNumberHeight;
             text->color = kNumber;
-            text->sorting = {"Map", 11};
+            text->sorting = {LevelMap::kLayer, 11};
             host::Node* starRow = root->CreateChild("Stars");
             starRow->localPosition = {0.0f, -0.9f, 0.0f};
-            auto* starSprite = AddSprite(*starRow, "", {1.5f, 0.6f}, 12);
+            auto* starSprite = LevelMap::AddPicture(*starRow, "", {1.5f, 0.6f}, 12);
             auto* memory = starRow->AddComponent<ScoreStarFromMemory>();
             memory->srenderer = starSprite;
             memory->oneStar = stars[0];

@@ -52,10 +52,22 @@ host::Vector2 ScreenSize() {
 }  // namespace
 
 LevelMap::LevelMap(const MapChapters& table)
-    : mapSize(table.mapSize), spawnFraction(table.spawnOffset), friction(table.friction) {
+    : mapSize(table.mapSize),
+      spawnFraction(table.spawnOffset),
+      friction(table.friction),
+      locationLevelNumber(table.FirstLevels()) {
     for (const MapChapter& chapter : table.chapters)
         locations.push_back({chapter, {}});
     LayPath(locations);
+}
+
+host::SpriteRenderer* LevelMap::AddPicture(host::Node& node, const std::string& sprite,
+                                           host::Vector2 size, int order) {
+    auto* renderer = node.AddComponent<host::SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->size = size;
+    renderer->sorting = {kLayer, order};
+    return renderer;
 }
 
 int LevelMap::StartLocation(const std::vector<std::int32_t>& locationLevelNumber,
@@ -147,9 +159,6 @@ void LevelMap::Awake() {
         if (LevelMap* map = self.get()) map->UpdateMapParameters();
     });
     UpdateMapParameters();
-    locationLevelNumber.assign(locations.size(), 0);
-    for (std::size_t i = 0; i + 1 < locations.size(); ++i)
-        locationLevelNumber[i + 1] = locationLevelNumber[i] + locations[i].GetLevelCount();
     pageListener_ = UIAssistant::onShowPage.AddListener([self](const std::string& page) {
         if (LevelMap* map = self.get(); map && page == "LevelList") map->UpdateMap();
     });
@@ -287,34 +296,36 @@ MapLocation* LevelMap::CreateLocation(int index, host::Vector3 origin) {
     return node->GetComponent<MapLocation>();
 }
 
-MapLocation* LevelMap::ShowNextLocation(MapLocation& location) {
-    const int index = location.number + 1;
+MapLocation* LevelMap::Existing(int index) const {
+    const auto it = locationsList.find(index);
+    return it != locationsList.end() ? it->second.get() : nullptr;
+}
+
+MapLocation* LevelMap::Neighbour(int index, const host::Node* joint) {
     if (index < 0 || index >= static_cast<int>(locations.size())) return nullptr;
-    if (auto it = locationsList.find(index); it != locationsList.end() && it->second)
-        return it->second.get();
-    const host::Node* connector = location.nextLocationConnector.get();
+    if (MapLocation* there = Existing(index)) return there;
     const host::Node* root = content.get();
-    if (!connector || !root) return nullptr;
-    MapLocation* made = CreateLocation(index, root->InverseTransformPoint(connector->position()));
-    if (made) made->previousLocation = &location;
-    return made;
+    if (!joint || !root) return nullptr;
+    return CreateLocation(index, root->InverseTransformPoint(joint->position()));
+}
+
+MapLocation* LevelMap::ShowNextLocation(MapLocation& location) {
+    const bool exists = Existing(location.number + 1) != nullptr;
+    MapLocation* next = Neighbour(location.number + 1, location.nextLocationConnector.get());
+    if (next && !exists) next->previousLocation = &location;
+    return next;
 }
 
 MapLocation* LevelMap::ShowPreviuosLocation(MapLocation& location) {
-    const int index = location.number - 1;
-    if (index < 0 || index >= static_cast<int>(locations.size())) return nullptr;
-    if (auto it = locationsList.find(index); it != locationsList.end() && it->second)
-        return it->second.get();
-    const host::Node* connector = location.previousLocationConnector.get();
-    const host::Node* root = content.get();
-    if (!connector || !root) return nullptr;
-    MapLocation* made = CreateLocation(index, root->InverseTransformPoint(connector->position()));
-    if (!made) return nullptr;
+    const bool exists = Existing(location.number - 1) != nullptr;
+    MapLocation* previous =
+        Neighbour(location.number - 1, location.previousLocationConnector.get());
+    if (!previous || exists) return previous;
     // Its top joint lands on this one's bottom joint.
-    if (const host::Node* next = made->nextLocationConnector.get())
-        made->node().localPosition -= next->localPosition;
-    made->nextLocation = &location;
-    return made;
+    if (const host::Node* next = previous->nextLocationConnector.get())
+        previous->node().localPosition -= next->localPosition;
+    previous->nextLocation = &location;
+    return previous;
 }
 
 void LevelMap::AddLocation(MapLocation& location) {

@@ -16,6 +16,7 @@
 namespace host {
 class Camera;
 class Node;
+class SpriteRenderer;
 }  // namespace host
 
 namespace Zarvo {
@@ -33,6 +34,10 @@ class LevelMap : public host::Component, public INeedLocalization {
     static constexpr const char* kLayer = "Map";
 
     static LevelMap* main;
+
+    /// A picture drawn by the map's camera, on `node`, `order` within the map's layer.
+    static host::SpriteRenderer* AddPicture(host::Node& node, const std::string& sprite,
+                                            host::Vector2 size, int order);
 
     float mapSize = 1024.0f;
     host::Weak<host::Camera> mapCamera;
@@ -108,6 +113,11 @@ class LevelMap : public host::Component, public INeedLocalization {
   private:
     void Show();
     void Hide();
+    /// Chapter `index` when it exists now; nullptr when not.
+    MapLocation* Existing(int index) const;
+    /// Chapter `index` as it exists, else a new instance with its origin on `joint`; nullptr
+    /// past either end of the map.
+    MapLocation* Neighbour(int index, const host::Node* joint);
     /// A new instance of chapter `index` under `content`, at `origin` (world).
     MapLocation* CreateLocation(int index, host::Vector3 origin);
     host::Vector2 ScreenPoint(const host::Node& node) const;

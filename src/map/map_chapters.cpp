@@ -194,6 +194,16 @@ void CheckLevels(JsonReader& reader, const MapChapters& table, int levelCount) {
 
 }  // namespace
 
+std::vector<std::int32_t> MapChapters::FirstLevels() const {
+    std::vector<std::int32_t> before;
+    std::int32_t count = 0;
+    for (const MapChapter& chapter : chapters) {
+        before.push_back(count);
+        count += static_cast<std::int32_t>(chapter.buttons.size());
+    }
+    return before;
+}
+
 MapChapters MapChapters::Parse(std::string_view text, std::vector<ContentFault>& faults,
                                const MapChapterChecks& checks) {
     MapChapters table;

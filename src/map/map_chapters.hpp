@@ -5,6 +5,7 @@
 #include "host/math.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ struct MapChapters {
     /// One, two and three stars.
     std::array<std::string, 3> stars;
     std::vector<MapChapter> chapters;
+
+    /// For each chapter, the number of levels in the chapters before it (0, 4, 8 ...): the
+    /// buttons of chapter i are levels FirstLevels()[i] + 1 onwards.
+    std::vector<std::int32_t> FirstLevels() const;
 
     /// Reads `text`. With any fault the table has no chapters: the map shows nothing rather
     /// than levels in the wrong places.

@@ -40,11 +40,7 @@ host::SpriteRenderer* AddSprite(host::Node& parent, const std::string& name,
                                 int order) {
     host::Node* node = parent.CreateChild(name);
     node->localPosition = {at.x, at.y, 0.0f};
-    auto* renderer = node->AddComponent<host::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->size = size;
-    renderer->sorting = {LevelMap::kLayer, order};
-    return renderer;
+    return LevelMap::AddPicture(*node, sprite, size, order);
 }
 
 std::string Title(const std::string& key) {
