@@ -1,5 +1,6 @@
 #include "app/game_scene.hpp"
 
+#include "app/game_harness.hpp"
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
@@ -43,8 +44,6 @@
 namespace app {
 namespace {
 
-using host::InputEvent;
-using Kind = InputEvent::Kind;
 using Zarvo::LevelProfile;
 using Zarvo::SessionAssistant;
 using Zarvo::UIAssistant;
@@ -70,74 +69,14 @@ class PatchedContent : public host::Resources {
 };
 
 // The whole game on a phone-shaped screen, driven through the pointer as a player would.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ::testing::Test, protected GameHarness {
   protected:
     void SetUp() override { Screen(720, 1280); }
-    void TearDown() override {
-        loop.reset();
-        scene.reset();
-        Zarvo::Level::ResetRegistry();
-        host::Input::Get().Reset();
-    }
+    void TearDown() override { EndScene(); }
 
-    static void Screen(int width, int height) {
-        host::Input::Get().Reset();
-        host::Input::Get().screenWidth = width;
-        host::Input::Get().screenHeight = height;
-    }
-
-    // Without sounds unless asked: making them is most of a scene's start in a debug build.
-    std::vector<Zarvo::ContentFault> Build(GameSceneOptions options = {0, false, {}},
-                                           const host::Resources* content = nullptr) {
-        scene = std::make_unique<host::Scene>(5);
-        loop = std::make_unique<host::HeadlessLoop>(*scene);
-        const host::FolderResources real(MATCH3_SOURCE_CONTENT);
-        return BuildGameScene(*scene, content ? *content : real,
-                              GameServices{store, audio, clock, platform, billing}, options);
-    }
-
-    // A returning player: level 1 won once, levels 1 to `open` open.
-    void ReturningPlayer(int open) {
-        Zarvo::UserProfile profile;
-        profile.current_level = open;
-        profile.Set("life", 5);
-        Zarvo::UserProfileUtils::WriteProfileOnDevice(profile, store, clock);
-        store.SetInt("FirstPass", 1);
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int frames = 1200) {
-        return loop->RunUntil(done, frames);
-    }
-    std::string Page() const { return UIAssistant::main ? UIAssistant::main->currentPage : ""; }
     bool Playing(int level) const {
         return Page() == "Field" && SessionAssistant::main->isPlaying && LevelProfile::main &&
                LevelProfile::main->level == level;
-    }
-
-    // The active button at this path below the interface root, laid out.
-    host::UIButton* Button(const std::string& path) const {
-        host::Node* node = scene->Find("UI")->Find(path);
-        return node && node->activeInHierarchy() ? node->GetComponent<host::UIButton>() : nullptr;
-    }
-    void Press(host::Vector2 at, host::Vector2 to) {
-        loop->QueueNow(Kind::MouseDown, at);
-        loop->Step();
-        loop->QueueNow(Kind::MouseMove, (at + to) * 0.5f);
-        loop->Step();
-        loop->QueueNow(Kind::MouseMove, to);
-        loop->Step();
-        loop->QueueNow(Kind::MouseUp, to);
-        loop->Step();
-    }
-    // A press and release on the button, once the interface has settled (clips of panels
-    // done: the game drops page changes asked for while they play).
-    void Click(const std::string& path) {
-        ASSERT_TRUE(RunUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
-        loop->Step();  // a page shown during the last frame is laid out in the next
-        host::UIButton* button = Button(path);
-        ASSERT_NE(button, nullptr) << path;
-        const host::Vector2 at = button->screenRect.center();
-        Press(at, at);
     }
     // The button of `level` on the map, when its chapter exists now.
     Zarvo::LevelButton* MapButton(int level) const {
@@ -146,24 +85,6 @@ class GameSceneTest : public ::testing::Test {
         }
         return nullptr;
     }
-    // The camera's slide has brought the board into its frame.
-    static bool BoardInView() {
-        const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
-        return camera && camera->playing &&
-               (camera->node().localPosition - camera->targetPosition).sqrMagnitude() < 1e-6f;
-    }
-    host::Vector2 CellOnScreen(Zarvo::Utils::int2 c) const {
-        const auto* camera = Zarvo::ControlAssistant::main->controlCamera.get();
-        return camera->WorldToScreenPoint(Zarvo::Slot::GetSlot(c)->node().position());
-    }
-
-    host::MemoryKeyValueStore store;
-    host::RecordingAudio audio;
-    host::FakeClock clock;
-    host::FixedPlatform platform;
-    host::SandboxBilling billing{{}};
-    std::unique_ptr<host::Scene> scene;
-    std::unique_ptr<host::HeadlessLoop> loop;
 };
 
 TEST_F(GameSceneTest, AFirstRunPlaysLevelOneAtOnceAndADragOnTheBoardSwaps) {

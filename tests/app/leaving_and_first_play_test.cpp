@@ -1,3 +1,4 @@
+#include "app/game_harness.hpp"
 #include "app/game_scene.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
@@ -45,48 +46,15 @@ using Zarvo::SessionAssistant;
 using Zarvo::UIAssistant;
 
 // The whole game on a phone-shaped screen, pressed as a player presses it.
-class LeavingAndFirstPlayTest : public ::testing::Test {
+class LeavingAndFirstPlayTest : public ::testing::Test, protected GameHarness {
   protected:
     void SetUp() override { host::Input::Get().Reset(); }
     void TearDown() override { EndScene(); }
 
-    void EndScene() {
-        loop.reset();
-        scene.reset();
-        Zarvo::Level::ResetRegistry();
-        host::Input::Get().Reset();
-    }
-
     // `level` 0: the game's own start (a first run plays level 1).
-    void Build(int level) {
-        scene = std::make_unique<host::Scene>(5);
-        loop = std::make_unique<host::HeadlessLoop>(*scene);
-        const host::FolderResources content(MATCH3_SOURCE_CONTENT);
-        ASSERT_TRUE(BuildGameScene(*scene, content,
-                                   GameServices{store, audio, clock, platform, billing},
-                                   GameSceneOptions{level, false, {}})
-                        .empty());
-    }
+    void Build(int level) { ASSERT_TRUE(GameHarness::Build({level, false, {}}).empty()); }
 
-    // A player who has won a level.
-    void ReturningPlayer() {
-        Zarvo::UserProfile profile;
-        profile.current_level = 3;
-        profile.Set("life", 5);
-        Zarvo::UserProfileUtils::WriteProfileOnDevice(profile, store, clock);
-        store.SetInt("FirstPass", 1);
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int frames = 1200) {
-        return loop->RunUntil(done, frames);
-    }
-    std::string Page() const { return UIAssistant::main ? UIAssistant::main->currentPage : ""; }
     static int Lives() { return Zarvo::ProfileAssistant::main->local_profile->Get("life"); }
-    static bool BoardInView() {
-        const Zarvo::GameCamera* camera = Zarvo::GameCamera::main;
-        return camera && camera->playing &&
-               (camera->node().localPosition - camera->targetPosition).sqrMagnitude() < 1e-6f;
-    }
     // Playing `level`, the board at rest in its frame.
     void PlayUntilAtRest(int level) {
         ASSERT_TRUE(RunUntil([&] {
@@ -96,36 +64,6 @@ class LeavingAndFirstPlayTest : public ::testing::Test {
         }));
     }
 
-    host::Node* Find(const std::string& path) const { return scene->Find("UI")->Find(path); }
-    bool Shown(const std::string& path) const {
-        const host::Node* node = Find(path);
-        return node && node->activeInHierarchy();
-    }
-    host::UIButton* Button(const std::string& path) const {
-        return Shown(path) ? Find(path)->GetComponent<host::UIButton>() : nullptr;
-    }
-    void Press(host::Vector2 at, host::Vector2 to) {
-        loop->QueueNow(Kind::MouseDown, at);
-        loop->Step();
-        loop->QueueNow(Kind::MouseMove, (at + to) * 0.5f);
-        loop->Step();
-        loop->QueueNow(Kind::MouseMove, to);
-        loop->Step();
-        loop->QueueNow(Kind::MouseUp, to);
-        loop->Step();
-    }
-    void Click(const std::string& path) {
-        ASSERT_TRUE(RunUntil([] { return Zarvo::CPanel::uiAnimation == 0; }, 120));
-        loop->Step();  // a page shown during the last frame is laid out in the next
-        host::UIButton* button = Button(path);
-        ASSERT_NE(button, nullptr) << path;
-        const host::Vector2 at = button->screenRect.center();
-        Press(at, at);
-    }
-    host::Vector2 CellOnScreen(Zarvo::Utils::int2 c) const {
-        const auto* camera = Zarvo::ControlAssistant::main->controlCamera.get();
-        return camera->WorldToScreenPoint(Zarvo::Slot::GetSlot(c)->node().position());
-    }
     // A swipe on the board that the game takes as a move.
     void MakeAMove() {
         const auto moves = SessionAssistant::main->FindMoves();
@@ -150,14 +88,6 @@ class LeavingAndFirstPlayTest : public ::testing::Test {
         }
         return true;
     }
-
-    host::MemoryKeyValueStore store;
-    host::SilentAudio audio;
-    host::FakeClock clock;
-    host::FixedPlatform platform;
-    host::SandboxBilling billing{{}};
-    std::unique_ptr<host::Scene> scene;
-    std::unique_ptr<host::HeadlessLoop> loop;
 };
 
 // Leaving from the pause page costs a life once the player has moved: the press asks first,
@@ -323,7 +253,7 @@ TEST_F(LeavingAndFirstPlayTest, LevelTwoAndAReturningPlayerNeverShowTheGuide) {
     for (const Case& c : {Case{"a new player's level 2", false, 2},
                           Case{"a returning player's level 1", true, 1}}) {
         SCOPED_TRACE(c.who);
-        if (c.returning) ReturningPlayer();
+        if (c.returning) ReturningPlayer(3);
         Build(c.level);
         PlayUntilAtRest(c.level);
         EXPECT_TRUE(GuideStaysAway(900));
