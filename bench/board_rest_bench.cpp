@@ -69,7 +69,8 @@ class SettledBoard {
             host::Input::Get().screenWidth = 720;
             host::Input::Get().screenHeight = 1280;
             Report(app::BuildGameScene(
-                *scene_, content, app::GameServices{store_, audio_, clock_, platform_, billing_},
+                *scene_, content,
+                app::GameServices{store_, audio_, clock_, platform_, billing_, nullptr},
                 {kBenchLevel, false, {}}));
             // Registered after the shipped ones, before the first frame starts it.
             Level::all[kBenchLevel] = FullBoard(size);

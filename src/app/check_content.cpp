@@ -7,8 +7,10 @@
 #include "board/json_lines.hpp"
 #include "board/json_reader.hpp"
 #include "board/level.hpp"
+#include "board/level_file.hpp"
 #include "chips/chip_templates.hpp"
 #include "grid/project_parameters.hpp"
+#include "host/ads.hpp"
 #include "host/audio.hpp"
 #include "host/clock.hpp"
 #include "host/key_value_store.hpp"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -61,6 +64,8 @@ struct Report {
     fs::path root;
     std::vector<std::string> lines;
     std::set<std::string> files;
+    // What is allowed but probably not meant; it does not fail the check.
+    std::vector<std::string> warnings;
 
     std::string Display(const std::string& file) const {
         return (root / file).lexically_normal().generic_string();
@@ -74,6 +79,12 @@ struct Report {
     void AddAll(const std::vector<ContentFault>& faults) {
         for (const ContentFault& f : faults)
             Add(f);
+    }
+    void Warn(const ContentFault& f) {
+        ContentFault shown = f;
+        shown.file = Display(f.file);
+        shown.message = "warning: " + f.message;
+        warnings.push_back(shown.ToString());
     }
     // Faults already written as "file: ..." by the reader that found them.
     void AddText(const std::string& file, const std::vector<std::string>& faults) {
@@ -104,12 +115,14 @@ std::vector<std::string> RequiredPhraseKeys(const host::Resources& content) {
     host::MemoryKeyValueStore store;
     host::SilentAudio audio;
     const host::FakeClock clock;
-    const host::FixedPlatform platform;
+    host::FixedPlatform platform;
     host::SandboxBilling billing({});
+    // Our own advertisements too, so their phrases are checked with the rest.
+    host::HouseAds ads;
     std::set<std::string> keys;
     {
         host::Scene scene(0);
-        const GameServices services{store, audio, clock, platform, billing};
+        const GameServices services{store, audio, clock, platform, billing, &ads};
         if (!BuildGameScene(scene, content, services, GameSceneOptions{0, false, {}}).empty())
             return {};
         for (const host::Component* component : scene.FindAll<host::Component>(true)) {
@@ -145,7 +158,7 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
         return 2;
     }
     const host::FolderResources content(contentDir);
-    Report report{contentDir, {}, {}};
+    Report report{contentDir, {}, {}, {}};
     const TemplateCatalogue templates;
     const auto hasTemplate = [&templates](std::string_view name) { return templates.Has(name); };
 
@@ -164,6 +177,17 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
                                                   tuning, faults);
     const auto levels = Zarvo::BoardContent::ReadLevels(content, catalogue, faults);
     report.AddAll(faults);
+    // Read once more with a designer's eye: what the game would build but nobody meant.
+    for (const auto& level : levels) {
+        const std::optional<std::string> text = content.LoadText(level.file);
+        if (!text) continue;
+        std::vector<ContentFault> again;  // the same faults as above
+        Zarvo::LevelReview review;
+        Zarvo::LevelFile::Parse(*text, level.file, catalogue, again, &review);
+        report.AddAll(review.faults);
+        for (const ContentFault& w : review.warnings)
+            report.Warn(w);
+    }
     report.AddAll(Zarvo::LanguageCatalogue::Check(content, RequiredPhraseKeys(content)));
     const auto hasSprite = [&content](std::string_view name) {
         const std::string base = "sprites/" + std::string(name);
@@ -232,16 +256,23 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
         report.AddText(file, found);
     }
 
+    const std::size_t warned = report.warnings.size();
+    const std::string warnings =
+        warned == 0 ? "" : ", " + std::to_string(warned) + (warned == 1 ? " warning" : " warnings");
     if (report.lines.empty()) {
+        for (const std::string& line : report.warnings)
+            err << line << "\n";
         out << "check-content: " << contentDir << " is fine: " << levels.size() << " levels, "
-            << files.size() << " files, no faults\n";
+            << files.size() << " files, no faults" << warnings << "\n";
         return 0;
     }
     for (const std::string& line : report.lines)
         err << line << "\n";
+    for (const std::string& line : report.warnings)
+        err << line << "\n";
     err << "check-content: " << report.lines.size() << " fault"
         << (report.lines.size() == 1 ? "" : "s") << " in " << report.files.size() << " file"
-        << (report.files.size() == 1 ? "" : "s") << "\n";
+        << (report.files.size() == 1 ? "" : "s") << warnings << "\n";
     return 1;
 }
 

@@ -53,7 +53,7 @@ ParseResult Fail(std::string message) {
 std::string UsageText() {
     return "usage:\n"
            "  match3 [--content DIR] [--data-dir DIR] [--lang CODE] [--demo | --sprite-sheet]\n"
-           "         [--log-first-frame]\n"
+           "         [--log-first-frame] [--debug] [--ads none|house]\n"
            "                                                     open the game window\n"
            "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
            "              [--check-invariants] [--startup-boosters bombs,rainbow,ladybird] "
@@ -61,7 +61,7 @@ std::string UsageText() {
            "                                                     play one level, print a JSON "
            "summary\n"
            "  match3 report [--levels A-B] [--seeds A-B] [--bot greedy|random] [--jobs J]\n"
-           "                [--startup-boosters LIST] [--boosters]\n"
+           "                [--startup-boosters LIST] [--boosters] [--chart FILE.svg]\n"
            "                                                     play every level with every seed "
            "headless,\n"
            "                                                     print win rate, stars, score per "
@@ -70,7 +70,7 @@ std::string UsageText() {
            "files\n"
            "  match3 screenshot --out FILE.png [--frames F] [--size WxH] [--seed S] [--level N]\n"
            "                    [--bot greedy|random] [--page NAME] [--map-level N] [--lang CODE]\n"
-           "                    [--demo | --sprite-sheet]\n"
+           "                    [--demo | --sprite-sheet] [--debug] [--ads none|house]\n"
            "                                                     draw frame F (default 1) to a PNG "
            "with no display\n"
            "  match3 --help                                     this text\n"
@@ -82,10 +82,16 @@ std::string UsageText() {
            "  --demo           show the renderer's demo board instead of the game\n"
            "  --sprite-sheet   show every sprite on one labelled sheet instead of the game\n"
            "  --log-first-frame  window: print the wall-clock time the first frame shows\n"
+           "  --debug          window and screenshot: the debug panel (always there in a debug\n"
+           "                   build's window), locked until its tab is pressed\n"
+           "  --ads KIND       window and screenshot: 'none' (default) shows no advertising;\n"
+           "                   'house' shows our own banner and interstitial pages\n"
            "  --page NAME      screenshot: show this page first; a page over the level map\n"
            "                   (LevelList, LevelSelectedPopup ...) starts no level unless --level\n"
            "                   is given\n"
-           "  --map-level N    screenshot: the map opens with levels 1 to N open, at level N\n";
+           "  --map-level N    screenshot: the map opens with levels 1 to N open, at level N\n"
+           "  --chart FILE     report: also draw the difficulty curve (win rate and stars per\n"
+           "                   level, the map's chapters, the tuning bands) as SVG\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -136,6 +142,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (o.command == Command::Report && a == "--seeds") {
             if (!value(v) || !ParseRange(v, o.seed, o.lastSeed))
                 return Fail("--seeds needs a seed or a range of seeds from 1, e.g. 1-50");
+        } else if (o.command == Command::Report && a == "--chart") {
+            if (!value(o.chart) || o.chart.empty()) return Fail("--chart needs an SVG file name");
         } else if (o.command == Command::Report && a == "--jobs") {
             if (!value(v) || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
                 return Fail("--jobs needs a number of processes from 1 to 256");
@@ -193,6 +201,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.language = language;
         } else if (o.command == Command::Window && a == "--log-first-frame") {
             o.logFirstFrame = true;
+        } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
+                   a == "--debug") {
+            o.debugPanel = true;
+        } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
+                   a == "--ads") {
+            if (!value(o.ads) || (o.ads != "none" && o.ads != "house"))
+                return Fail("--ads is 'none' or 'house'");
         } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
                    a == "--demo") {
             o.demo = true;

@@ -25,6 +25,8 @@ struct Options {
     int lastLevel = 0;
     std::uint64_t lastSeed = 10;
     int jobs = 0;
+    /// report: draw the difficulty curve into this SVG file; empty: no chart.
+    std::string chart;
     /// play: check the board's bookkeeping every frame (report always does).
     bool checkInvariants = false;
     /// play: start-up boosters to equip, and whether the bot uses the in-level ones.
@@ -54,6 +56,10 @@ struct Options {
     std::optional<Zarvo::Language> language;
     /// Window: print the wall-clock time of the first presented frame (start-up measurements).
     bool logFirstFrame = false;
+    /// Window and screenshot: build the debug panel (a debug build's window always has it).
+    bool debugPanel = false;
+    /// Window and screenshot: the advertising provider, "none" or "house" (our own pages).
+    std::string ads = "none";
 };
 
 /// Either options or a one-line reason the arguments make no sense.

@@ -11,6 +11,7 @@
 #include "chips/chip_templates.hpp"
 #include "grid/level_profile.hpp"
 #include "grid/project_parameters.hpp"
+#include "host/ads.hpp"
 #include "host/audio.hpp"
 #include "host/billing.hpp"
 #include "host/clock.hpp"
@@ -34,8 +35,12 @@
 #include "match/match_tables.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/profile_settings.hpp"
+#include "services/ad_mob_ui_manager.hpp"
+#include "services/app_services_settings.hpp"
 #include "services/audio_assistant.hpp"
 #include "services/content_assistant.hpp"
+#include "services/debug_panel.hpp"
+#include "services/service_assistant.hpp"
 #include "services/sound_bank.hpp"
 #include "services/sound_bank_loader.hpp"
 #include "session/session_assistant.hpp"
@@ -177,11 +182,12 @@ std::vector<ContentFault> AddMap(const host::Resources& content, MapChapters& ma
     return faults;
 }
 
-void AddInterface(host::Scene& scene, host::Camera& camera, const MapChapters& map) {
+void AddInterface(host::Scene& scene, host::Camera& camera, const MapChapters& map,
+                  host::HouseAds* houseAds) {
     host::Node* root = scene.CreateNode("UI");
     auto* canvas = root->AddComponent<host::UICanvas>();
     auto* ui = root->AddComponent<UIAssistant>();
-    PagesBuilder::Build(*root, *ui, map);
+    PagesBuilder::Build(*root, *ui, map, houseAds);
     auto* framing = camera.node().GetComponent<BoardFraming>();
     framing->canvas = canvas;
     framing->backdrop = camera.node().FindChild("Background")->GetComponent<host::SpriteRenderer>();
@@ -216,6 +222,7 @@ struct Services {
     host::SystemClock clock;
     std::unique_ptr<host::Platform> platform;
     std::unique_ptr<host::Billing> billing;
+    std::unique_ptr<host::Ads> ads;
 };
 
 // The store the game sells through: the sandbox, which takes no money, on every platform we
@@ -255,10 +262,25 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
                                          const GameServices& services,
                                          const GameSceneOptions& options) {
     Level::ResetRegistry();
-    std::vector<ContentFault> faults = BuildGameScene(scene, content);
+    std::vector<ContentFault> faults;
+    const AppServicesSettings appSettings = AppServicesSettings::Load(content, faults);
+    if (!faults.empty()) return faults;
+    // The panel comes first: the singletons made below register their commands as they wake.
+    if (options.debugPanel) scene.CreateNode("DebugPanel")->AddComponent<DebugPanel>();
+    // The session and the pages find the advertising hooks as they are made.
+    if (services.ads) {
+        scene.CreateNode("Admob")->AddComponent<AdMobUIManager>(*services.ads, appSettings.noAd);
+    }
+    faults = BuildGameScene(scene, content);
     if (!faults.empty()) return faults;
     AddSound(scene, content, services, options);
     AddProfile(scene, content, services, options);
+    // Its own chance of asking for a rating, so asking never changes a game's chips.
+    auto* service = scene.CreateNode("ServiceAssistant")
+                        ->AddComponent<ServiceAssistant>(
+                            services.store, services.platform, appSettings,
+                            static_cast<std::uint64_t>(services.clock.UtcNow().ticks));
+    if (options.mapOffers) service->SetEnabled(true);
     AddLocalization(scene, content, services, options);
     AddStore(scene, content, services);
     AddWheel(content);
@@ -268,7 +290,7 @@ std::vector<ContentFault> BuildGameScene(host::Scene& scene, const host::Resourc
     host::Camera* camera = AddBoardCamera(scene);
     // The canvas comes before the board input: it decides, earlier in each frame, whether
     // the pointer is over a widget.
-    AddInterface(scene, *camera, map);
+    AddInterface(scene, *camera, map, dynamic_cast<host::HouseAds*>(services.ads));
     auto* control = scene.CreateNode("ControlAssistant")->AddComponent<ControlAssistant>();
     control->controlCamera = camera;
     if (options.level > 0)
@@ -292,8 +314,17 @@ SceneBuilder GameSceneFor(const Options& options) {
     const int level = window ? 0 : options.level;
     auto services = std::make_shared<Services>();
     const std::optional<Language> language = options.language;
-    return [services, level, window, language](host::Scene& scene, const SceneServices& given,
-                                               std::string& error) {
+#ifdef NDEBUG
+    constexpr bool kDebugBuild = false;
+#else
+    constexpr bool kDebugBuild = true;
+#endif
+    // A debug build's window always has the panel; pictures only when asked, so they show
+    // what a player sees.
+    const bool debugPanel = options.debugPanel || (window && kDebugBuild);
+    const bool houseAds = options.ads == "house";
+    return [services, level, window, language, debugPanel, houseAds](
+               host::Scene& scene, const SceneServices& given, std::string& error) {
         if (window) {
             // A player's every game is a new one; screenshots keep their seed and so their
             // picture.
@@ -328,9 +359,17 @@ SceneBuilder GameSceneFor(const Options& options) {
             services->platform = std::make_unique<host::FixedPlatform>();
         }
         services->billing = MakeBilling(content, given.dataDir);
-        const GameServices game{*services->store, given.audio, services->clock, *services->platform,
-                                *services->billing};
+        if (houseAds) {
+            services->ads = std::make_unique<host::HouseAds>();
+        } else {
+            services->ads = std::make_unique<host::NoAds>();
+        }
+        const GameServices game{*services->store,    given.audio,        services->clock,
+                                *services->platform, *services->billing, services->ads.get()};
         GameSceneOptions sceneOptions{level, !window, language};
+        // The map's offers belong to the player's game; a picture of the map stays quiet.
+        sceneOptions.mapOffers = window;
+        sceneOptions.debugPanel = debugPanel;
         const auto faults = BuildGameScene(scene, content, game, sceneOptions);
         if (!faults.empty()) {
             error = DescribeFaults(faults, given.content);

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace host {
+class Ads;
 class Audio;
 class Billing;
 class Clock;
@@ -29,10 +30,12 @@ struct GameServices {
     host::Audio& audio;
     /// Wall-clock date and time (life refills, daily rewards).
     const host::Clock& clock;
-    /// The device's language, for a first start.
-    const host::Platform& platform;
+    /// The device: its language for a first start, the links it opens, quitting.
+    host::Platform& platform;
     /// The in-app store that sells the billing products.
     host::Billing& billing;
+    /// The advertising service; none: no advertising hooks at all.
+    host::Ads* ads;
 };
 
 struct GameSceneOptions {
@@ -47,6 +50,11 @@ struct GameSceneOptions {
     /// Show this language whatever the player chose (art and tests); it is not stored. It
     /// must be one the game ships.
     std::optional<Zarvo::Language> language;
+    /// The level map offers the daily free spin and asks for a rating as the player returns
+    /// to it (the game's own start does; tests and pictures that need a quiet map do not).
+    bool mapOffers = false;
+    /// Build the debug panel: its commands, values and log lines over every page.
+    bool debugPanel = false;
 };
 
 /// The play core in `scene`, from the content folder: the tuning values, the template pool
@@ -74,6 +82,8 @@ std::string DescribeFaults(const std::vector<Zarvo::ContentFault>& faults,
 
 /// Name of the file, in the data folder, that holds the player's saves and settings.
 inline constexpr const char* kSaveFileName = "save.kv";
+/// Name of the file, in the data folder, that keeps the window's log (rotated, capped).
+inline constexpr const char* kLogFileName = "match3.log";
 /// Name of the file, in the data folder, where the sandbox store keeps its transactions.
 inline constexpr const char* kSandboxJournalName = "sandbox-billing.txt";
 

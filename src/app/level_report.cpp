@@ -1,5 +1,6 @@
 #include "app/level_report.hpp"
 
+#include "app/difficulty_chart.hpp"
 #include "app/window_runner.hpp"
 #include "boosters/start_up_boosters.hpp"
 #include "host/resources.hpp"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,12 +61,21 @@ std::vector<LevelSummary> Summarise(const std::vector<ReportRun>& runs) {
             ++row.runs;
             if (run->won) ++row.wins;
             if (run->end == "stalled" || run->end == "broken" || run->end == "failed") ++row.frozen;
+            if (run->end == "stuck") ++row.stuck;
             stars += run->stars;
             score += run->score;
             if (run->won) movesLeft += run->leftAtTarget;
             if (row.runs == 1 || run->cpuSeconds > row.slowestSeconds) {
                 row.slowestSeconds = run->cpuSeconds;
                 row.slowestSeed = run->seed;
+            }
+            if (row.runs == 1 || run->score > row.bestScore) {
+                row.bestScore = run->score;
+                row.bestSeed = run->seed;
+            }
+            if (row.runs == 1 || run->score < row.worstScore) {
+                row.worstScore = run->score;
+                row.worstSeed = run->seed;
             }
         }
         row.meanStars = stars / row.runs;
@@ -77,14 +88,21 @@ std::vector<LevelSummary> Summarise(const std::vector<ReportRun>& runs) {
 
 std::string FormatReport(const std::vector<LevelSummary>& rows) {
     std::string out =
-        "level  runs  win rate  mean stars  mean score  moves left on a win  slowest run\n";
-    char line[160];
+        "level  runs  win rate  mean stars  mean score  moves left on a win  stuck  "
+        "best score (seed)  worst score (seed)  slowest run\n";
+    char line[256];
     for (const LevelSummary& r : rows) {
-        std::snprintf(
-            line, sizeof line, "%5d  %4d  %7.0f%%  %10.2f  %10.0f  %19.1f  %6.2f s (seed %llu)%s\n",
-            r.level, r.runs, 100.0 * r.wins / std::max(r.runs, 1), r.meanStars, r.meanScore,
-            r.meanMovesLeft, r.slowestSeconds, static_cast<unsigned long long>(r.slowestSeed),
-            r.frozen > 0 ? ("  FAILED x" + std::to_string(r.frozen)).c_str() : "");
+        const std::string best =
+            std::to_string(r.bestScore) + " (" + std::to_string(r.bestSeed) + ")";
+        const std::string worst =
+            std::to_string(r.worstScore) + " (" + std::to_string(r.worstSeed) + ")";
+        std::snprintf(line, sizeof line,
+                      "%5d  %4d  %7.0f%%  %10.2f  %10.0f  %19.1f  %5d  %17s  %18s  %6.2f s (seed "
+                      "%llu)%s\n",
+                      r.level, r.runs, 100.0 * r.wins / std::max(r.runs, 1), r.meanStars,
+                      r.meanScore, r.meanMovesLeft, r.stuck, best.c_str(), worst.c_str(),
+                      r.slowestSeconds, static_cast<unsigned long long>(r.slowestSeed),
+                      r.frozen > 0 ? ("  FAILED x" + std::to_string(r.frozen)).c_str() : "");
         out += line;
     }
     return out;
@@ -221,6 +239,41 @@ int ShippedLevelCount(const std::filesystem::path& content) {
     return static_cast<int>(host::FolderResources(content).ListFiles("levels", ".json").size());
 }
 
+// What the plays were, for the chart's caption.
+std::string Caption(const Options& options, int lastLevel) {
+    const auto range = [](auto a, auto b) {
+        return a == b ? std::to_string(a) : std::to_string(a) + " to " + std::to_string(b);
+    };
+    std::string caption = "match3 report: levels " + range(options.level, lastLevel) + ", " +
+                          options.bot + " bot, seeds " + range(options.seed, options.lastSeed);
+    if (!options.startupBoosters.empty()) {
+        caption += ", start-up boosters";
+        for (const std::string& item : options.startupBoosters)
+            caption += " " + item;
+    }
+    if (options.useBoosters) caption += ", in-level boosters";
+    return caption;
+}
+
+// Writes the chart of `rows` into `out`, opened on `file`; false, with the reason said, when
+// it cannot.
+bool WriteChart(std::ofstream& out, const std::string& file, const std::filesystem::path& content,
+                const Options& options, int lastLevel, const std::vector<LevelSummary>& rows) {
+    std::vector<Zarvo::ContentFault> faults;
+    const std::vector<ChartChapter> chapters =
+        ReadChartChapters(host::FolderResources(content), faults);
+    for (const Zarvo::ContentFault& f : faults)
+        std::fprintf(stderr, "match3 report: the chart marks no chapters: %s\n",
+                     f.ToString().c_str());
+    out << DrawDifficultyChart(rows, chapters, Caption(options, lastLevel));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "match3 report: cannot write the chart to %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunReportCommand(const Options& options) {
@@ -238,6 +291,17 @@ int RunReportCommand(const Options& options) {
                      ec.message().c_str());
         return 1;
     }
+    // Opened before the plays, so a chart that cannot be written is said at once, not after
+    // minutes of play.
+    std::ofstream chart;
+    if (!options.chart.empty()) {
+        chart.open(options.chart, std::ios::binary | std::ios::trunc);
+        if (!chart) {
+            std::fprintf(stderr, "match3 report: cannot write the chart to %s: %s\n",
+                         options.chart.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
     const int jobs = options.jobs > 0
                          ? options.jobs
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -254,7 +318,9 @@ int RunReportCommand(const Options& options) {
     std::fputs(FormatReport(rows).c_str(), stdout);
     const bool frozen =
         std::any_of(rows.begin(), rows.end(), [](const LevelSummary& r) { return r.frozen > 0; });
-    return frozen ? 1 : 0;
+    const bool charted = options.chart.empty() ||
+                         WriteChart(chart, options.chart, content, options, lastLevel, rows);
+    return frozen || !charted ? 1 : 0;
 }
 
 }  // namespace app

@@ -45,6 +45,14 @@ struct LevelSummary {
     double slowestSeconds = 0.0;
     /// Runs that stalled (a frozen session), broke a board invariant or printed no result.
     int frozen = 0;
+    /// Runs lost on a board the shuffle could not make playable (counted as lost too).
+    int stuck = 0;
+    /// The best and the worst score of all runs, with the seeds that made them (the lower
+    /// seed on a tie): how far luck alone moves the level.
+    int bestScore = 0;
+    std::uint64_t bestSeed = 0;
+    int worstScore = 0;
+    std::uint64_t worstSeed = 0;
 };
 
 /// Rows by level, ascending; runs in any order give the same rows.
@@ -76,7 +84,8 @@ struct ReportBoosters {
 PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot,
                          ReportBoosters boosters = {});
 
-/// `match3 report`: prints the table; exit status 1 when any play froze or failed.
+/// `match3 report`: prints the table, and with `--chart FILE` draws the difficulty curve
+/// there as SVG; exit status 1 when any play froze or failed, or the chart cannot be written.
 int RunReportCommand(const Options& options);
 
 }  // namespace app

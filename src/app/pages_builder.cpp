@@ -1,6 +1,8 @@
 #include "app/pages_builder.hpp"
 
+#include "ads/house_ads_view.hpp"
 #include "boosters/booster_page.hpp"
+#include "debug/debug_panel_view.hpp"
 #include "host/node.hpp"
 #include "host/ui_rect.hpp"
 #include "hud/hud_builder.hpp"
@@ -8,6 +10,7 @@
 #include "pages/first_play_guide.hpp"
 #include "pages/level_screens.hpp"
 #include "pages/quit_confirm.hpp"
+#include "pages/service_popups.hpp"
 #include "store/store_page.hpp"
 #include "ui/cpanel.hpp"
 #include "ui/ui_assistant.hpp"
@@ -44,7 +47,7 @@ struct PageSpec {
 };
 
 // Bottom first: later panels draw over earlier ones.
-std::vector<PanelSpec> Panels(const MapChapters& map) {
+std::vector<PanelSpec> Panels(const MapChapters& map, host::HouseAds* houseAds) {
     return {
         {"Map", [&map](host::Node& panel) { BuildMap(panel, map); }},
         {"LevelList", BuildLevelList},
@@ -64,6 +67,14 @@ std::vector<PanelSpec> Panels(const MapChapters& map) {
         {"SpinWheel", BuildSpinWheel, true},
         {"SpinWheelReward", BuildSpinWheelReward, true},
         {"Store", BuildStore, true},
+        {"RateItPopup", BuildRateIt, true},
+        {"NewVersion", BuildNewVersion, true},
+        {"HouseAds",
+         [houseAds](host::Node& layer) {
+             if (houseAds) BuildHouseAds(layer, *houseAds);
+         },
+         false, true},
+        {"Debug", BuildDebugPanelView, false, true},
     };
 }
 
@@ -86,6 +97,7 @@ const std::vector<PageSpec>& Pages() {
         {"SpinWheelReward", {"Map", "Dim", "SpinWheel", "SpinWheelReward"}, "map"},
         // Shopping in the middle of a level stops its clock.
         {"Store", {"Map", "Dim", "Store"}, "-", 0.0f},
+        {"RateIt", {"Map", "LevelList", "Dim", "RateItPopup"}, "map"},
     };
     return pages;
 }
@@ -103,9 +115,9 @@ bool PagesBuilder::ShowsMap(std::string_view name) {
 }
 
 PagesBuilder::Result PagesBuilder::Build(host::Node& root, Zarvo::UIAssistant& ui,
-                                         const Zarvo::MapChapters& map) {
+                                         const Zarvo::MapChapters& map, host::HouseAds* houseAds) {
     std::map<std::string, host::Weak<Zarvo::CPanel>> byName;
-    for (const PanelSpec& spec : Panels(map)) {
+    for (const PanelSpec& spec : Panels(map, houseAds)) {
         host::UIRect* rect = ui::AddRect(root, spec.name);
         host::Node& node = rect->node();
         if (spec.layer) {

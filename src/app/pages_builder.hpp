@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace host {
+class HouseAds;
 class Node;
 class UIRect;
 }  // namespace host
@@ -23,7 +24,9 @@ namespace app {
 /// "YouWinBestScore", "YouLose"), and over the board the first-play guide's layer, which is
 /// on no page. "LevelList" is the default page; it and the pages opened from it show the
 /// level map of `map` and play the "map" music; "Field" plays the "level" music; "Pause" and
-/// "QuitConfirm" freeze game time.
+/// "QuitConfirm" freeze game time. "RateIt" asks for a rating over the map; the panel
+/// "NewVersion" is on no page (the services show it). Over everything, on no page: our own
+/// advertisements when `houseAds` is given, and on top the debug panel when one exists.
 class PagesBuilder {
   public:
     struct Result {
@@ -31,7 +34,8 @@ class PagesBuilder {
         host::Weak<host::UIRect> fieldArea;
     };
 
-    static Result Build(host::Node& root, Zarvo::UIAssistant& ui, const Zarvo::MapChapters& map);
+    static Result Build(host::Node& root, Zarvo::UIAssistant& ui, const Zarvo::MapChapters& map,
+                        host::HouseAds* houseAds = nullptr);
     /// Whether the page `name` shows the level map.
     static bool ShowsMap(std::string_view name);
 };

@@ -1,9 +1,11 @@
 #include "app/window_runner.hpp"
 
 #include "app/content_dir.hpp"
+#include "app/game_scene.hpp"
 #include "host/app_events.hpp"
 #include "host/input.hpp"
 #include "host/log.hpp"
+#include "host/log_file.hpp"
 #include "host/scene.hpp"
 #include "host/sdl/event_pump.hpp"
 #include "host/sdl/platform_folders.hpp"
@@ -212,6 +214,10 @@ int RunWindow(const Options& options, const SceneBuilder& build) {
         std::fprintf(stderr, "match3: %s\n", error.c_str());
         return 1;
     }
+
+    // Everything the game says also goes to a file a player can send with a bug report.
+    host::FileLog logFile(data / kLogFileName);
+    logFile.Attach();
 
     host::sdl::SdlAudio audio;
     host::Input& input = host::Input::Get();

@@ -104,6 +104,16 @@ std::vector<SessionAssistant::BlockInfo> DesignerTables::ParseBlockInfos(
             r.Fault(p, "blocker \"" + info.name + "\" is listed twice");
             continue;
         }
+        // Levels name a blocker by `name` and the board builds it from the template of that
+        // name, while the checks look `contentName` up: two names would pass the checks and
+        // leave the blocker off the board.
+        if (info.contentName != info.name) {
+            r.Fault(JsonReader::Child(p, "contentName"),
+                    "blocker \"" + info.name + "\": its contentName \"" + info.contentName +
+                        "\" differs from its name; the board builds a blocker from the "
+                        "template its name gives, so the two must be the same");
+            continue;
+        }
         out.push_back(std::move(info));
     }
     return out;

@@ -21,6 +21,7 @@
 #include "services/content_assistant.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/cpanel.hpp"
+#include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
 
 #include <algorithm>
@@ -91,13 +92,15 @@ host::Routine FieldAssistant::StartLevelRoutine() {
         co_await host::NextFrame();
     if (SessionAssistant::main) SessionAssistant::main->SetEnabled(false);
     SessionAssistant::Reset();
+    // Out of sight before the board assembles, whatever the camera showed last: no cell of it
+    // shows until the session's slide brings the whole board in.
+    if (GameCamera::main) GameCamera::main->MoveAway();
     co_await CreateField();
     if (SessionAssistant* session = SessionAssistant::main; session && LevelProfile::main) {
         session->SetEnabled(true);
         session->EventCounter();
         session->StartSession(LevelProfile::main->target, LevelProfile::main->limitation);
     }
-    // Seam: the game camera moves to (0, 20, -10) here once it exists.
 }
 
 void FieldAssistant::RemoveField() {

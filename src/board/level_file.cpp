@@ -1,10 +1,15 @@
 #include "board/level_file.hpp"
 
 #include "board/json_reader.hpp"
+#include "grid/utils.hpp"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Zarvo {
 
@@ -105,8 +110,8 @@ struct Cell {
 
 class LevelReader {
   public:
-    LevelReader(JsonReader& reader, const LevelCatalogue& catalogue)
-        : r_(reader), catalogue_(catalogue) {}
+    LevelReader(JsonReader& reader, const LevelCatalogue& catalogue, LevelReview* review)
+        : r_(reader), catalogue_(catalogue), review_(review) {}
 
     std::optional<LevelProfile> Read();
 
@@ -120,12 +125,21 @@ class LevelReader {
     void ApplyCellKeys(const json& object, const std::string& pointer, SlotSettings& s);
     void CheckCell(const Cell& cell);
     void CheckLevel();
+    std::string WhyNotPlayableWithoutGenerators() const;
+    void Review();
+    void ReviewTeleportLoops();
+    void Note(std::vector<ContentFault>& into, std::string_view pointer, std::string message);
     const SessionAssistant::BlockInfo* FindBlock(const std::string& name) const;
+    bool CanTakeChip(const SlotSettings& s) const;
+    bool CanMatch(const SlotSettings& s) const;
     bool IsCell(int2 c) const { return cells_.contains(c); }
 
     JsonReader& r_;
     const LevelCatalogue& catalogue_;
+    LevelReview* review_;
     LevelProfile profile_;
+    // How many numbers a well-formed "countOfEachTargetCount" lists; -1 when it is absent.
+    int targetCounts_ = -1;
     std::vector<std::string> rows_;
     std::map<char, SlotSettings> legend_;
     std::vector<int2> order_;  // reading order
@@ -173,6 +187,7 @@ std::optional<LevelProfile> LevelReader::Read() {
         profile_.slots.push_back(cell.settings);
     }
     CheckLevel();
+    if (review_) Review();
     return profile_;
 }
 
@@ -215,8 +230,10 @@ void LevelReader::ReadScalars() {
                           });
         if (!list) {
             r_.Fault("/countOfEachTargetCount",
-                     "\"countOfEachTargetCount\" must list up to 6 whole numbers, 0 or more");
+                     "\"countOfEachTargetCount\" must list six whole numbers, 0 or more: one "
+                     "per authored colour 1 to 6");
         } else {
+            targetCounts_ = static_cast<int>(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 p.countOfEachTargetCount[i] = (*it)[i].get<std::int32_t>();
         }
@@ -238,6 +255,12 @@ void LevelReader::ReadLegend() {
             continue;
         }
         if (!r_.ExpectObject(value, pointer, "a legend entry")) continue;
+        // A cell override's "at" would be silently dropped here: the character's places on
+        // the board say where it goes.
+        if (value.contains("at"))
+            r_.Fault(JsonReader::Child(pointer, "at"),
+                     "a legend entry takes no \"at\": its character stands wherever the board "
+                     "writes it (use \"cells\" to change one cell)");
         SlotSettings s;
         ApplyCellKeys(value, pointer, s);
         legend_[key[0]] = s;
@@ -425,6 +448,162 @@ void LevelReader::ApplyCellKeys(const json& o, const std::string& p, SlotSetting
     if (auto v = r_.Strings(o, p, "tags")) s.tags = *v;
 }
 
+std::string LevelReader::WhyNotPlayableWithoutGenerators() const {
+    const LevelProfile& p = profile_;
+    const auto count = [&p](auto pred) {
+        return static_cast<std::int32_t>(std::count_if(p.slots.begin(), p.slots.end(), pred));
+    };
+    const std::int32_t matchable = count([this](const SlotSettings& s) { return CanMatch(s); });
+    if (matchable < 3)
+        return "it starts with " + std::to_string(matchable) +
+               (matchable == 1 ? " chip" : " chips") + " that can match, too few for a move";
+    if (p.target == FieldTarget::Color) {
+        std::int32_t asked = 0;
+        for (std::int32_t n : p.countOfEachTargetCount)
+            asked += n;
+        if (asked > matchable)
+            return "the target asks for " + std::to_string(asked) +
+                   " coloured chips, the board starts with " + std::to_string(matchable);
+    }
+    if (p.target == FieldTarget::SugarDrop) {
+        const std::int32_t drops = count([](const SlotSettings& s) { return s.chip == "Sugar"; });
+        if (drops < p.targetSugarDropsCount)
+            return "the target asks for " + std::to_string(p.targetSugarDropsCount) +
+                   " sugar drops, the board places " + std::to_string(drops) +
+                   " and no generator releases more";
+    }
+    return "";
+}
+
+void LevelReader::Note(std::vector<ContentFault>& into, std::string_view pointer,
+                       std::string message) {
+    into.push_back({r_.file(), r_.Line(pointer), std::move(message)});
+}
+
+void LevelReader::Review() {
+    if (profile_.target != FieldTarget::SugarDrop) {
+        for (int2 c : order_) {
+            const Cell& cell = cells_.at(c);
+            if (cell.settings.chip == "Sugar")
+                Note(review_->faults, cell.pointer,
+                     Where(c) +
+                         ": a sugar drop on a level whose target is not SugarDrop: no "
+                         "match, blast or exit removes it, so it stays for good");
+        }
+    }
+    if (targetCounts_ >= 0 && targetCounts_ != 6)
+        Note(review_->faults, "/countOfEachTargetCount",
+             "\"countOfEachTargetCount\" lists " + std::to_string(targetCounts_) +
+                 " numbers; it takes six, one per authored colour 1 to 6");
+
+    // A move needs three chips in a line (or a 2 x 2 square) to swap into.
+    std::unordered_set<int2> open;
+    for (int2 c : order_) {
+        if (CanTakeChip(cells_.at(c).settings)) open.insert(c);
+    }
+    const bool line = std::any_of(open.begin(), open.end(), [&open](int2 c) {
+        const auto has = [&open, c](int x, int y) { return open.contains(c + int2(x, y)); };
+        return (has(1, 0) && has(2, 0)) || (has(0, 1) && has(0, 2)) ||
+               (has(1, 0) && has(0, 1) && has(1, 1));
+    });
+    if (order_.empty()) {
+        // The board without cells is a fault of its own.
+    } else if (open.size() < 3) {
+        Note(review_->faults, "/board",
+             "the board can never hold a move: only " + std::to_string(open.size()) +
+                 (open.size() == 1 ? " cell" : " cells") + " can take a chip");
+    } else if (!line) {
+        Note(review_->faults, "/board",
+             "the board can never hold a move: no three cells in a row or column (nor a 2 x 2 "
+             "square) can take a chip");
+    }
+    ReviewTeleportLoops();
+}
+
+// Chips follow each cell's gravity and teleport; a path of those that comes back to where it
+// started keeps its chips moving for as long as it has a gap, so the board never settles.
+void LevelReader::ReviewTeleportLoops() {
+    using Utils::Side;
+    std::unordered_map<int2, std::array<bool, 9>> walls;
+    const auto wall = [&walls](int2 c, Side side) {
+        walls[c][static_cast<std::size_t>(side)] = true;
+    };
+    for (int2 c : profile_.wall_vertical) {
+        wall(c, Side::Left);
+        wall(c + Side::Left, Side::Right);
+    }
+    for (int2 c : profile_.wall_horizontal) {
+        wall(c, Side::Bottom);
+        wall(c + Side::Bottom, Side::Top);
+    }
+    const auto walled = [&walls](int2 c, Side side) {
+        const auto it = walls.find(c);
+        return it != walls.end() && it->second[static_cast<std::size_t>(side)];
+    };
+    // As the board builder cuts links: a wall on either side of a straight link, or two walls
+    // meeting at the corner of a diagonal one.
+    const auto cut = [&walled](int2 c, Side side) {
+        const int2 n = c + side;
+        const Side h = Utils::SideHorizontal(side);
+        const Side v = Utils::SideVertical(side);
+        if (h == Side::Null || v == Side::Null)
+            return walled(c, side) || walled(n, Utils::MirrorSide(side));
+        return (walled(c, h) && walled(c, v)) ||
+               (walled(n, Utils::MirrorSide(h)) && walled(n, Utils::MirrorSide(v)));
+    };
+    const auto next = [&](int2 c) {
+        std::vector<int2> out;
+        const SlotSettings& s = cells_.at(c).settings;
+        if (s.teleport != int2::Null && s.teleport != c && IsCell(s.teleport))
+            out.push_back(s.teleport);
+        if (s.gravity != Side::Null && IsCell(c + s.gravity) && !cut(c, s.gravity))
+            out.push_back(c + s.gravity);
+        return out;
+    };
+    std::unordered_set<int2> reported;
+    for (int2 from : order_) {
+        const SlotSettings& s = cells_.at(from).settings;
+        if (s.teleport == int2::Null || s.teleport == from || !IsCell(s.teleport)) continue;
+        if (reported.contains(from)) continue;
+        // Breadth first from the receiving cell, to find the shortest way back.
+        std::unordered_map<int2, int2> cameFrom{{s.teleport, s.teleport}};
+        std::deque<int2> queue{s.teleport};
+        while (!queue.empty() && !cameFrom.contains(from)) {
+            const int2 c = queue.front();
+            queue.pop_front();
+            for (int2 n : next(c)) {
+                if (cameFrom.emplace(n, c).second) queue.push_back(n);
+            }
+        }
+        if (!cameFrom.contains(from)) continue;
+        int length = 1;
+        reported.insert(s.teleport);
+        for (int2 c = from; c != s.teleport; c = cameFrom.at(c)) {
+            reported.insert(c);
+            ++length;
+        }
+        Note(review_->faults, cells_.at(from).pointer,
+             Where(from) + ": teleport loop: a chip it sends to " + Where(s.teleport) +
+                 " comes back to it (a round of " + std::to_string(length) +
+                 " cells), so chips would circle for ever and the board never settles");
+    }
+}
+
+bool LevelReader::CanTakeChip(const SlotSettings& s) const {
+    if (s.block_type.empty()) return true;
+    // An unknown blocker is a fault of its own; the cell is not held against the board.
+    const SessionAssistant::BlockInfo* info = FindBlock(s.block_type);
+    return !info || info->chip;
+}
+
+bool LevelReader::CanMatch(const SlotSettings& s) const {
+    if (s.chip.empty() || !CanTakeChip(s)) return false;
+    for (const auto& info : catalogue_.chipInfos) {
+        if (info.name == s.chip) return info.color;
+    }
+    return false;
+}
+
 const SessionAssistant::BlockInfo* LevelReader::FindBlock(const std::string& name) const {
     for (const auto& info : catalogue_.blockInfos) {
         if (info.name == name) return &info;
@@ -493,8 +672,18 @@ void LevelReader::CheckLevel() {
                      std::to_string(p.secondStarScore) + ", " + std::to_string(p.thirdStarScore));
     auto any = [&](auto pred) { return std::any_of(p.slots.begin(), p.slots.end(), pred); };
     if (p.slots.empty()) r_.Fault("/board", "the board has no cells");
-    if (!p.slots.empty() && !any([](const SlotSettings& s) { return s.generator; }))
-        r_.Fault("/board", "the board has no generator (+ or *), so it could never refill");
+    if (!p.slots.empty() && !any([](const SlotSettings& s) { return s.generator; })) {
+        // A fixed-chip puzzle is fine as long as what the board starts with can be played.
+        const std::string why = WhyNotPlayableWithoutGenerators();
+        if (!why.empty()) {
+            r_.Fault("/board",
+                     "the board has no generator (+ or *), so it could never refill: " + why);
+        } else if (review_) {
+            Note(review_->warnings, "/board",
+                 "the board has no generator (+ or *): it never refills, so it plays as a "
+                 "fixed-chip puzzle");
+        }
+    }
     switch (p.target) {
         case FieldTarget::Jelly:
             if (!any([](const SlotSettings& s) { return s.jelly_level > 0; }))
@@ -560,10 +749,11 @@ void LevelReader::ReadWalls(const char* key, std::vector<int2>& into) {
 
 std::optional<LevelProfile> LevelFile::Parse(std::string_view text, const std::string& file,
                                              const LevelCatalogue& catalogue,
-                                             std::vector<ContentFault>& faults) {
+                                             std::vector<ContentFault>& faults,
+                                             LevelReview* review) {
     JsonReader reader(text, file, faults);
     if (!reader.ok()) return std::nullopt;
-    return LevelReader(reader, catalogue).Read();
+    return LevelReader(reader, catalogue, review).Read();
 }
 
 }  // namespace Zarvo

@@ -47,6 +47,20 @@ void Slot::SetChip(Chip* c) {
     c->slot = this;
 }
 
+void Slot::ExchangeBindings(Slot& a, Slot& b) {
+    std::swap(a.chip_, b.chip_);
+    Chip* toA = a.chip_.get();
+    Chip* toB = b.chip_.get();
+    // Handles are swapped, not made anew: a new one costs atomic counts, and move search
+    // calls this for every trial it analyses.
+    if (toA && toB && toA->slot.get() == &b && toB->slot.get() == &a) {
+        std::swap(toA->slot, toB->slot);
+        return;
+    }
+    if (toA) toA->slot = &a;
+    if (toB) toB->slot = &b;
+}
+
 Slot* Slot::GetSlot(Utils::int2 position) {
     return all.Get(position);
 }

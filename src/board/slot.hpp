@@ -64,6 +64,11 @@ class Slot : public host::Component {
     /// leaves its previous cell, its node moves under this cell keeping its scene position,
     /// and its `slot` names this cell. nullptr detaches the current chip.
     void SetChip(Chip* c);
+    /// Exchanges the chips of `a` and `b` in the registry only: each chip's `slot` names its
+    /// new cell, while the nodes stay where they are. For a trial that is undone before
+    /// anything else runs, so that what reads the board around a chip sees the trial; a
+    /// second call restores both cells.
+    static void ExchangeBindings(Slot& a, Slot& b);
 
     /// The cell registered at `position`, or nullptr.
     static Slot* GetSlot(Utils::int2 position);

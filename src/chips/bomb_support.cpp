@@ -1,6 +1,7 @@
 #include "chips/bomb_support.hpp"
 
 #include "board/slot.hpp"
+#include "chips/chip.hpp"
 #include "chips/powerup_stats.hpp"
 #include "host/animation.hpp"
 #include "host/node.hpp"
@@ -32,6 +33,14 @@ host::Node* BombSupport::Effect(std::string_view name, host::Vector3 at) {
     if (Slot::folder) effect->SetParent(Slot::folder.get());
     if (auto* anim = effect->GetComponent<host::Animation>()) anim->Play(name);
     return effect;
+}
+
+bool BombSupport::Strike(Chip* chip, float score, const std::string& jamType) {
+    if (!chip || chip->destroying) return false;
+    chip->SetScore(score);
+    chip->jamType = jamType;
+    chip->DestroyChip();
+    return true;
 }
 
 }  // namespace Zarvo

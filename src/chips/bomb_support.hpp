@@ -3,6 +3,7 @@
 #include "host/math.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -10,6 +11,8 @@ class Node;
 }
 
 namespace Zarvo {
+
+class Chip;
 
 /// What every power-up shares around its life: the birth rule, the event counter, the
 /// statistics and the crush effects.
@@ -29,6 +32,10 @@ class BombSupport {
     /// The content item `name` at `at` (world) under the board folder, playing its clip of the
     /// same name when it has one; nullptr when the pool lacks it.
     static host::Node* Effect(std::string_view name, host::Vector3 at);
+    /// A power-up's hit on `chip`: `score` (as Chip::SetScore), the hitter's `jamType` and
+    /// DestroyChip. A chip already being destroyed was scored by whatever set it going, so
+    /// overlapping explosions leave it alone; false then, and for no chip.
+    static bool Strike(Chip* chip, float score, const std::string& jamType);
 };
 
 }  // namespace Zarvo

@@ -107,13 +107,8 @@ bool CrossBomb::Crush(int2 coord, const std::string& jamType) {
     }
     if (Slot* cell = Slot::GetSlot(coord)) {
         Jam::JamIt(cell, jamType);
-        if (Chip* c = cell->chip()) {
-            c->SetScore(0.3f);
-            c->jamType = jamType;
-            c->DestroyChip();
-            if (AnimationAssistant::main)
-                AnimationAssistant::main->Explode(cell->node().position(), 3, 20);
-        }
+        if (BombSupport::Strike(cell->chip(), 0.3f, jamType) && AnimationAssistant::main)
+            AnimationAssistant::main->Explode(cell->node().position(), 3, 20);
     }
     return OnBoard(coord);
 }

@@ -39,7 +39,8 @@ class CrossBomb : public IBomb, public IAnimateChip, public IMixOperations {
     std::vector<std::string> GetClipNames() const override { return {"Destroying"}; }
 
     /// Hit of one wave cell: blocker (bypassing its once-per-event rule), jelly, jam of kind
-    /// `jamType`, and the chip for 3 points with a push. Whether `coord` is on the board.
+    /// `jamType`, and the chip for 3 points with a push unless it is already being destroyed.
+    /// Whether `coord` is on the board.
     bool Crush(Utils::int2 coord, const std::string& jamType);
     /// Marks a free, destroyable chip at `coord` busy so it waits for the wave; chips under a
     /// branch are left alone. Whether `coord` is on the board.

@@ -154,13 +154,8 @@ bool Ladybird::Crush(int2 coord) {
         FieldAssistant::main->JellyCrush(coord);
     }
     if (Slot* cell = Slot::GetSlot(coord)) {
-        if (Chip* c = cell->chip()) {
-            c->SetScore(3.0f);
-            c->jamType = chip()->jamType;
-            c->DestroyChip();
-            if (AnimationAssistant::main)
-                AnimationAssistant::main->Explode(cell->node().position(), 3, 7);
-        }
+        if (BombSupport::Strike(cell->chip(), 3.0f, chip()->jamType) && AnimationAssistant::main)
+            AnimationAssistant::main->Explode(cell->node().position(), 3, 7);
     }
     return OnBoard(coord);
 }

@@ -53,8 +53,8 @@ class Ladybird : public IBomb, public IAnimateChip, public IMixOperations {
     /// else a chip of highest potential (a jam-carrying ladybird avoids cells its jam already
     /// covers); failing those, any free cell but its own. nullptr when every cell is taken.
     Slot* FindTarget();
-    /// The landing hit: blocker, jelly, and the chip for 30 points with a push. Whether
-    /// `coord` is on the board.
+    /// The landing hit: blocker, jelly, and the chip for 30 points with a push unless it is
+    /// already being destroyed. Whether `coord` is on the board.
     bool Crush(Utils::int2 coord);
 
     /// With another power-up: four ladybirds (six with a ladybird partner) fly off from this

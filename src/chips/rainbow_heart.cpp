@@ -134,9 +134,9 @@ host::Routine RainbowHeart::LightningBranch(std::string powerup) {
                                            : host::Color::white();
             bolt = Lightning::CreateLightning(0, &from->node(), &picked->node(), colour);
             hops -= 1;
-            from->SetScore(0.3f);
-            from->jamType = self->jamType;
-            from->DestroyChip();
+            // The heart itself, on the first hop, and a chip another blast took meanwhile
+            // were scored by what set them going.
+            BombSupport::Strike(from, 0.3f, self->jamType);
             current = pick;
             co_await host::Wait(0.02);
             continue;

@@ -93,11 +93,7 @@ host::Routine SimpleBomb::Destroying() {
 void SimpleBomb::NeighborMustDie(int2 coord) {
     Slot* cell = Slot::GetSlot(coord);
     if (!cell) return;
-    if (Chip* c = cell->chip()) {
-        c->SetScore(0.3f);
-        c->jamType = chip()->jamType;
-        c->DestroyChip();
-    }
+    BombSupport::Strike(cell->chip(), 0.3f, chip()->jamType);
     if (FieldAssistant::main) {
         FieldAssistant::main->BlockCrush(coord, false, false);
         FieldAssistant::main->JellyCrush(coord);
@@ -112,11 +108,7 @@ void SimpleBomb::Crush(int2 coord) {
     Slot* cell = Slot::GetSlot(coord);
     if (!cell) return;
     Jam::JamIt(cell, chip()->jamType);
-    if (Chip* c = cell->chip()) {
-        c->SetScore(0.3f);
-        c->jamType = chip()->jamType;
-        c->DestroyChip();
-    }
+    BombSupport::Strike(cell->chip(), 0.3f, chip()->jamType);
 }
 
 void SimpleBomb::SimpleMix(Chip*) {

@@ -28,11 +28,11 @@ class SimpleBomb : public IBomb, public IAnimateChip, public IMixOperations {
     Chip* chip() override;
     std::vector<std::string> GetClipNames() const override { return {"Destroying"}; }
 
-    /// Hit of one neighbouring cell: its chip for 3 points (taking the bomb's jam), its
-    /// blocker and its jelly. Nothing without a cell there.
+    /// Hit of one neighbouring cell: its chip for 3 points (taking the bomb's jam) unless it is
+    /// already being destroyed, its blocker and its jelly. Nothing without a cell there.
     void NeighborMustDie(Utils::int2 coord);
     /// Hit of one cell of the combination's diamond: blocker (bypassing its once-per-event
-    /// rule), jelly, jam spread and the chip for 3 points.
+    /// rule), jelly, jam spread and the chip for 3 points unless it is already being destroyed.
     void Crush(Utils::int2 coord);
 
     /// Two bombs swapped together: the diamond of Manhattan radius 3 around the bomb.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,13 @@ class LogSink {
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
-/// The host log: one process-wide sink, replaced by tests to read what was said.
+/// The host log: one process-wide sink, replaced by tests to read what was said, and any
+/// number of listeners that hear every line as well (the log file, the debug panel). Lines
+/// may come from any thread.
 class Log {
   public:
+    using Listener = std::function<void(LogLevel level, std::string_view message)>;
+
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -25,6 +30,15 @@ class Log {
 
     /// Installs `sink` (nullptr restores standard error) and returns the previous one.
     static LogSink* SetSink(LogSink* sink);
+
+    /// Adds a listener; the id removes it again. A listener that is not `anyThread` hears
+    /// only on the thread that added it: lines said on other threads wait until that thread
+    /// calls DeliverQueued (or says a line itself). A line a listener says while hearing one
+    /// goes to the sink only.
+    static int AddListener(Listener listener, bool anyThread = false);
+    static void RemoveListener(int id);
+    /// Hands the calling thread's listeners the lines other threads said meanwhile.
+    static void DeliverQueued();
 };
 
 /// Keeps every line in memory, for tests.

@@ -15,6 +15,8 @@
 #include "map/score_star_from_memory.hpp"
 #include "map/star_level_button.hpp"
 #include "pages/level_texts.hpp"
+#include "services/ad_mob_ui_manager.hpp"
+#include "services/service_assistant.hpp"
 #include "store/zarvo_store_assistant.hpp"
 #include "store/zarvo_store_purchaser.hpp"
 #include "ui/android_back_button.hpp"
@@ -163,13 +165,30 @@ void BuildLevelList(host::Node& panel) {
                     true);
     AddItemCount(AddCounter(bar->node(), "Coins", "coin", true), "seed", 200.0f);
 
-    // The wheel bottom left, the store bottom right.
-    AddCornerButton(panel, "WheelButton", "item_spin", "button_wheel", -1.0f,
+    // The wheel bottom left, the store bottom right, kept above an advertising banner.
+    host::UIRect* bottom = ui::AddRect(panel, "Bottom");
+    bottom->node().AddComponent<ViewBinding>([bottom] {
+        const AdMobUIManager* admob = AdMobUIManager::main;
+        const float lift = admob && admob->BannerShown() ? AdMobUIManager::kBannerHeight : 0.0f;
+        bottom->offsetMin.y = lift;
+    });
+    AddCornerButton(bottom->node(), "WheelButton", "item_spin", "button_wheel", -1.0f,
                     [] { ShowPage("SpinWheel"); });
-    AddCornerButton(panel, "StoreButton", "store", "button_store", 1.0f, [] {
+    AddCornerButton(bottom->node(), "StoreButton", "store", "button_store", 1.0f, [] {
         Zarvo::BoosterButton::boosterSelectedId.clear();
         ShowPage("Store");
     });
+    // A way out of the game for every device (a desktop window has no home button). Not on
+    // the back key: that closes whichever popup is over the map.
+    host::UIButton* exit = ui::AddButton(bottom->node(), "ExitButton", "", {0.5f, 0.0f},
+                                         {96.0f, 96.0f}, {0.0f, 102.0f}, [] {
+                                             if (ServiceAssistant::main)
+                                                 ServiceAssistant::main->Quit();
+                                         });
+    ui::AddImage(exit->node(), "Icon", "exit_door", {0.5f, 0.5f}, {60.0f, 60.0f}, {0.0f, 6.0f});
+    ui::FitOneLine(*ui::AddPhrase(exit->node(), "Caption", "button_exit", {0.5f, 0.0f},
+                                  {150.0f, 40.0f}, {0.0f, -22.0f}, 28.0f, true)
+                        ->label);
 }
 
 void BuildLevelSelectedPopup(host::Node& panel) {

@@ -138,14 +138,14 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& found) {
 }
 
 host::Routine SessionAssistant::FindingSolutionsRoutine() {
-    std::int32_t id = 0;
+    analysedMovementId = 0;
     for (;;) {
         if (!isPlaying) {
             co_await host::NextFrame();
             continue;
         }
-        co_await Utils::WaitFor([this, &id] { return id < lastMovementId; }, 0.2f);
-        id = lastMovementId;
+        co_await Utils::WaitFor([this] { return analysedMovementId < lastMovementId; }, 0.2f);
+        analysedMovementId = lastMovementId;
         std::vector<Solution> found = FindSolutions();
         if (!found.empty()) {
             matchCount += 1;

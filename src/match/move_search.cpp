@@ -17,46 +17,44 @@ namespace {
 
 using Solution = SessionAssistant::Solution;
 
-// Potentials during one trial swap, each asked of a chip on the cell the view shows it on. The
-// two exchanged chips are asked as if they stood there. Every other simple chip stands where
-// it stands, and its potential depends on its own cell only, so it is asked once per search;
-// other kinds ask each time, since what they would destroy reaches over the cells around them.
+// Potentials during one trial swap, asked of each chip while the registry shows the trial
+// (Slot::ExchangeBindings), since what a chip would destroy, and on a sugar-drop level the
+// drops stacked above it, lie in the cells around it. Only a simple chip away from the two
+// exchanged cells is asked once per search: it endangers itself alone, so its potential
+// depends on its own cell, and on the drops above it, which an exchange moves only when it
+// trades a drop for another chip; such trials ask afresh and note nothing.
 class TrialPotential {
   public:
-    TrialPotential(BoardView& view, bool bound) : view_(&view), bound_(bound) {
-        for (std::uint16_t type = 0; type < view.TypeCount(); ++type)
+    explicit TrialPotential(BoardView& view) : view_(&view) {
+        for (std::uint16_t type = 0; type < view.TypeCount(); ++type) {
             simple_.push_back(view.TypeName(type) == "SimpleChip");
+            sugar_.push_back(view.TypeName(type) == "Sugar");
+        }
+        sugarTarget_ = LevelProfile::main && LevelProfile::main->target == FieldTarget::SugarDrop;
     }
 
-    /// The two chips the current trial exchanged.
-    void Trial(Chip* a, Chip* b) {
+    /// The two chips the current trial exchanged, and their types.
+    void Trial(Chip* a, Chip* b, std::uint16_t typeA, std::uint16_t typeB) {
         a_ = a;
         b_ = b;
+        movesDrops_ = sugarTarget_ && sugar_[typeA] != sugar_[typeB];
     }
 
     std::int32_t operator()(Chip* chip, Utils::int2 at) const {
+        if (chip == a_ || chip == b_ || movesDrops_) return chip->GetPotencial();
         CellView& cell = *view_->Mutable(at);
-        if (chip == a_ || chip == b_) return Exchanged(*chip, cell.slot);
         if (!simple_[cell.type]) return chip->GetPotencial();
         if (cell.potential < 0) cell.potential = chip->GetPotencial();
         return cell.potential;
     }
 
   private:
-    std::int32_t Exchanged(Chip& chip, Slot* cell) const {
-        if (bound_) return chip.GetPotencial();
-        // Moved, not copied: every copy of a handle costs an atomic count.
-        host::Weak<Slot> home = std::move(chip.slot);
-        chip.slot = cell;
-        const std::int32_t potential = chip.GetPotencial();
-        chip.slot = std::move(home);
-        return potential;
-    }
-
     BoardView* view_;
-    bool bound_;
-    // By CellView::type: whether the type is that of simple chips.
+    // By CellView::type: whether the type is that of simple chips, and of sugar drops.
     std::vector<bool> simple_;
+    std::vector<bool> sugar_;
+    bool sugarTarget_ = false;
+    bool movesDrops_ = false;
     Chip* a_ = nullptr;
     Chip* b_ = nullptr;
 };
@@ -107,12 +105,12 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     // The trial swaps run on a picture of the board rather than by rebinding the cells'
     // nodes back and forth, which would cost far more than the analysis. What the analysis
     // reads of the two exchanged chips (matchability, potential) is read as if they stood on
-    // each other's cells.
+    // each other's cells, and while a trial is analysed the registry shows it too.
     BoardView view = BoardView::Capture();
     // At rest a chip's matchability does not depend on its cell; while something moves it
     // does, and the exchanged chips' cells must follow for the whole trial.
     const bool bind = !Chip::busyList.empty();
-    TrialPotential potential(view, bind);
+    TrialPotential potential(view);
     const TrialAnalyzer analyzer(view, squareCombination, potential);
     MixTable mixTable(view);
     // Enough for most boards at once; the list would otherwise grow several times.
@@ -138,9 +136,11 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             std::optional<Solution> second;
             // Most trial swaps match nothing; these need no analysis.
             if (atFrom.Any() || atTo.Any()) {
-                potential.Trial(a, b);
+                Slot::ExchangeBindings(*here.slot, *there.slot);
+                potential.Trial(a, b, here.type, there.type);
                 first = BestAt(analyzer, here, move.from, atFrom);
                 second = BestAt(analyzer, there, move.to, atTo);
+                Slot::ExchangeBindings(*here.slot, *there.slot);
             }
             view.Exchange(here, there, bind);
 

@@ -1,5 +1,7 @@
 #include "services/debug_panel.hpp"
 
+#include "host/log.hpp"
+#include "host/node.hpp"
 #include "host/time.hpp"
 
 #include <cmath>
@@ -11,6 +13,8 @@ DebugPanel* DebugPanel::main = nullptr;
 std::map<std::string, DebugPanel::Category> DebugPanel::categories;
 std::map<std::string, DebugPanel::Message> DebugPanel::messages;
 std::map<std::string, DebugPanel::Button> DebugPanel::buttons;
+std::uint64_t DebugPanel::revision = 0;
+std::uint64_t DebugPanel::nextOrder_ = 0;
 
 std::string ToDebugText(std::string_view value) {
     return std::string(value);
@@ -36,10 +40,60 @@ void DebugPanel::AddDelegate(std::string_view name, std::function<void()> action
     auto [it, created] = buttons.try_emplace(std::string(name));
     if (created) it->second.name = std::string(name);
     it->second.listeners.push_back(std::move(action));
+    ++revision;
+}
+
+bool DebugPanel::Press(std::string_view name) {
+    const auto it = buttons.find(std::string(name));
+    if (!main || it == buttons.end()) return false;
+    host::Log::Info("debug panel: " + std::string(name));
+    // The listeners may close the panel, which empties the registry: click a copy.
+    const Button button = it->second;
+    button.Click();
+    return true;
 }
 
 void DebugPanel::Clear() {
     messages.clear();
+    ++revision;
+}
+
+void DebugPanel::Lock() {
+    locked = true;
+    ++revision;
+}
+
+void DebugPanel::Unlock() {
+    locked = false;
+    ++revision;
+}
+
+void DebugPanel::ToggleDefLog() {
+    ignoreDefLog = !ignoreDefLog;
+    ++revision;
+}
+
+void DebugPanel::ShowAll() {
+    for (auto& [name, category] : categories)
+        category.state = true;
+    ++revision;
+}
+
+void DebugPanel::HideAll() {
+    for (auto& [name, category] : categories)
+        category.state = false;
+    ++revision;
+}
+
+void DebugPanel::ToggleCategory(const std::string& name) {
+    if (auto it = categories.find(name); it != categories.end()) {
+        it->second.state = !it->second.state;
+        ++revision;
+    }
+}
+
+void DebugPanel::Close() {
+    node().Destroy();
 }
 
 void DebugPanel::HandleLog(std::string_view text, std::string_view stackTrace, LogKind kind) {
@@ -67,11 +121,23 @@ bool DebugPanel::IsVisible(const Message& message) {
 
 void DebugPanel::Awake() {
     main = this;
-    locked = lockOnStart;
+    ++revision;
+    if (lockOnStart) Lock();
+    if (ignoreDefLogOnStart && developmentHost) ToggleDefLog();
     fpsTime = host::Time::realtimeSinceStartup();
+    host::Weak<DebugPanel> self(this);
+    logListener_ = host::Log::AddListener([self](host::LogLevel level, std::string_view text) {
+        DebugPanel* panel = self.get();
+        if (!panel) return;
+        const LogKind kind = level == host::LogLevel::Error     ? LogKind::Error
+                             : level == host::LogLevel::Warning ? LogKind::Warning
+                                                                : LogKind::Log;
+        panel->HandleLog(text, "", kind);
+    });
 }
 
 void DebugPanel::Update() {
+    host::Log::DeliverQueued();
     ++FPSCounter;
     double now = host::Time::realtimeSinceStartup();
     double elapsed = now - fpsTime;
@@ -84,7 +150,9 @@ void DebugPanel::Update() {
 }
 
 void DebugPanel::OnDestroy() {
+    host::Log::RemoveListener(logListener_);
     if (main != this) return;
+    ++revision;
     main = nullptr;
     categories.clear();
     messages.clear();
@@ -98,8 +166,12 @@ void DebugPanel::Put(std::string_view name, std::string_view category, std::stri
     if (created) {
         it->second.name = std::string(name);
         it->second.category = std::string(category);
+        it->second.order = ++nextOrder_;
+    } else if (it->second.text == text) {
+        return;
     }
     it->second.text = std::move(text);
+    ++revision;
 }
 
 DebugPanel::Category& DebugPanel::FindOrCreateCategory(std::string_view name) {
@@ -107,6 +179,7 @@ DebugPanel::Category& DebugPanel::FindOrCreateCategory(std::string_view name) {
     if (created) {
         it->second.name = std::string(name);
         it->second.state = !hideNewCategories;
+        ++revision;
     }
     return it->second;
 }

@@ -49,7 +49,8 @@ std::string ToDebugText(const T& value) {
 /// Developer overlay of named live values, host log lines and command buttons. The rest of
 /// the game talks to it only through the static operations, which do nothing while no panel
 /// exists, so a build without the panel behaves the same. This component keeps the panel's
-/// registries; the widgets that show them are attached by the scene that owns the panel.
+/// registries and its state (locked, which categories show); the widgets that show them are
+/// a view of it built by the scene that owns the panel.
 class DebugPanel : public host::Component {
   public:
     /// One named value. Keyed by `name + "_" + category`; its line reads `name + ": " + text`
@@ -58,6 +59,8 @@ class DebugPanel : public host::Component {
         std::string name;
         std::string category;
         std::string text;
+        /// Creation rank: lines keep the place they first took.
+        std::uint64_t order = 0;
     };
 
     /// A group of messages that can be shown or hidden as a whole.
@@ -91,6 +94,9 @@ class DebugPanel : public host::Component {
     bool hideNewCategories = true;    ///< categories created after the panel start hidden
     bool ignoreDefLog = false;        ///< host log messages are ignored
     bool locked = false;
+    /// The game runs inside its development host (an editor), where `ignoreDefLogOnStart`
+    /// applies. Our builds have no such host.
+    bool developmentHost = false;
     float fpsUpdateDelay = 0.5f;  ///< seconds of real time between frame-rate updates
     double fpsTime = 0.0;         ///< real time (seconds) of the last frame-rate update
     int FPSCounter = 0;           ///< frames since the last frame-rate update
@@ -117,6 +123,23 @@ class DebugPanel : public host::Component {
 
     /// Removes every message.
     void Clear();
+
+    // The panel's controls.
+    /// Locked: dimmed, the log and categories hidden, only the unlock control takes presses.
+    void Lock();
+    void Unlock();
+    /// Flips whether host log lines are ignored.
+    void ToggleDefLog();
+    void ShowAll();
+    void HideAll();
+    /// Flips one category.
+    void ToggleCategory(const std::string& name);
+    /// Removes the panel; the static operations do nothing from then on.
+    void Close();
+    /// Clicks the command button `name` (once per call); false when there is none.
+    static bool Press(std::string_view name);
+    /// Bumps on every change of what the panel shows, so a view redraws only then.
+    static std::uint64_t revision;
     /// Listener of the host log. Errors and exceptions go to "Error" and warnings to "Warning",
     /// both with the stack trace; everything else to "Log" without it. The message name is the
     /// decimal hash of text plus stack trace, so a repeated message updates one line.
@@ -130,6 +153,9 @@ class DebugPanel : public host::Component {
     void OnDestroy() override;
 
   private:
+    int logListener_ = 0;
+    static std::uint64_t nextOrder_;
+
     void Put(std::string_view name, std::string_view category, std::string text);
     Category& FindOrCreateCategory(std::string_view name);
 };

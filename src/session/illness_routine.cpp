@@ -13,7 +13,9 @@ host::Routine SessionAssistant::IllnessRoutine() {
     while (!Weed::all.empty()) {
         co_await Utils::WaitFor([this, handled] { return swapEvent > handled; }, 0.1f);
         handled = swapEvent;
-        co_await Utils::WaitFor([this] { return CanIWait(); }, 0.1f);
+        // Resting is not enough: the resolution loop looks again only 0.2 s after chips
+        // land, and weed grown in between could be crushed by the same move's cascade.
+        co_await Utils::WaitFor([this] { return BoardSettled(); }, 0.1f);
         // Every move since the last weed destruction owes one growth.
         if (Weed::lastWeedCrush < swapEvent) {
             Weed::seed += swapEvent - Weed::lastWeedCrush;

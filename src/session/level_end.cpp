@@ -9,6 +9,7 @@
 #include "host/routine.hpp"
 #include "host/scene.hpp"
 #include "profile/profile_assistant.hpp"
+#include "services/ad_mob_ui_manager.hpp"
 #include "services/audio_assistant.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/cpanel.hpp"
@@ -96,6 +97,7 @@ host::Routine SessionAssistant::BurnLastMovesToPowerups() {
 }
 
 host::Routine SessionAssistant::YouWin() {
+    if (AdMobUIManager* admob = Admob.get()) admob->ShowBigBanner();
     AudioAssistant::Shot("YouWin");
     ProfileAssistant* profiles = ProfileAssistant::main;
     if (profiles) profiles->store().SetInt(ProfileAssistant::kFirstPassKey, 1);
@@ -117,6 +119,7 @@ host::Routine SessionAssistant::YouWin() {
 }
 
 void SessionAssistant::ShowLosePopup() {
+    if (AdMobUIManager* admob = Admob.get()) admob->ShowBigBanner();
     AudioAssistant::Shot("YouLose");
     // Losing is one of the moments a life goes (a board the shuffle gave up on included).
     if (ProfileAssistant::main) ProfileAssistant::main->SpendLife();

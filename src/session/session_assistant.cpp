@@ -3,7 +3,9 @@
 #include "chips/block.hpp"
 #include "chips/chip.hpp"
 #include "chips/jelly.hpp"
+#include "host/node.hpp"
 #include "host/scene.hpp"
+#include "services/ad_mob_ui_manager.hpp"
 #include "services/debug_panel.hpp"
 #include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
@@ -16,6 +18,7 @@ SessionAssistant* SessionAssistant::main = nullptr;
 
 void SessionAssistant::Awake() {
     main = this;
+    if (host::Node* admob = scene().Find("Admob")) Admob = admob->GetComponent<AdMobUIManager>();
     // Unstable on purpose: rows of equal priority have no defined order.
     std::sort(combinations.begin(), combinations.end(),
               [](const Combinations& a, const Combinations& b) { return a.priority < b.priority; });
@@ -38,6 +41,7 @@ void SessionAssistant::Reset() {
     s->eventCount = 0;
     s->matchCount = 0;
     s->lastMovementId = 0;
+    s->analysedMovementId = 0;
     s->swapEvent = 0;
     s->score = 0;
     s->firstChipGeneration = true;
@@ -107,6 +111,10 @@ void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitati
 
 bool SessionAssistant::CanIWait() const {
     return isPlaying && Chip::busyList.empty();
+}
+
+bool SessionAssistant::BoardSettled() const {
+    return CanIWait() && analysedMovementId == lastMovementId;
 }
 
 void SessionAssistant::EventCounter() {

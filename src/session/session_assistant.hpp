@@ -18,6 +18,7 @@
 
 namespace Zarvo {
 
+class AdMobUIManager;
 class Chip;
 class Slot;
 
@@ -26,6 +27,9 @@ class Slot;
 /// match engine and the board builder. Reached through `main`.
 class SessionAssistant : public host::Component {
   public:
+    /// The advertising hooks, found at creation on the node named "Admob" (may be empty).
+    host::Weak<AdMobUIManager> Admob;
+
     /// One match found by an analyser.
     struct Solution {
         std::int32_t count = 0;
@@ -94,6 +98,8 @@ class SessionAssistant : public host::Component {
     std::vector<Solution> solutions;
     /// Counter behind GetMovementID.
     std::int32_t lastMovementId = 0;
+    /// The `lastMovementId` at which the resolution loop last analysed the board.
+    std::int32_t analysedMovementId = 0;
     /// Moves left.
     std::int32_t movesCount = 0;
     /// Player moves made in this session.
@@ -143,6 +149,9 @@ class SessionAssistant : public host::Component {
 
     /// Playing and no chip busy: the board is at rest.
     bool CanIWait() const;
+    /// At rest, and nothing has landed or moved since the resolution loop last analysed the
+    /// board: the cascade of the last move is over, not just paused between two passes.
+    bool BoardSettled() const;
     /// eventCount += 1.
     void EventCounter();
     /// lastMovementId += 1, returned: the first id after Reset is 1.
@@ -199,7 +208,8 @@ class SessionAssistant : public host::Component {
     /// Nothing while not playing.
     void MatchSolutions(std::vector<Solution>& solutions);
     /// The resolution loop: 0.2 s of game time after chips landed or moved, analyses the
-    /// board and resolves what it finds, for as long as the session's Routines run.
+    /// board (noting `analysedMovementId`) and resolves what it finds, for as long as the
+    /// session's Routines run.
     host::Routine FindingSolutionsRoutine();
 
     /// The player's swap of `a` onto `b`: checks that a swap is allowed now, animates it over
@@ -245,7 +255,7 @@ class SessionAssistant : public host::Component {
     // --- end match engine ---
 
     // --- blockers ---
-    /// The weed Routine: once the board is at rest after each move that stood, adds the
+    /// The weed Routine: once the whole cascade of each move that stood has settled, adds the
     /// moves since the last weed destruction to the growths owed and lets the weed grow.
     /// Ends when no weed is left (a board without weed: after its first second).
     host::Routine IllnessRoutine();

@@ -27,6 +27,12 @@ void GameCamera::Park() {
     if (cam && main == this) cam->orthographicSize = 5.0f;
 }
 
+void GameCamera::MoveAway() {
+    StopAllRoutines();
+    playing = false;
+    node().localPosition = kAwayPosition;
+}
+
 void GameCamera::ShowField() {
     StartRoutine(ShowFieldRoutine());
 }

@@ -21,6 +21,9 @@ class GameCamera : public host::Component {
 
     /// Where the camera waits while no board is shown.
     static constexpr host::Vector3 kParkedPosition{0.0f, 10.0f, -10.0f};
+    /// Where a level's start puts the camera while its board assembles: so far above the
+    /// largest board, at the half-heights that frame boards, that none of it shows.
+    static constexpr host::Vector3 kAwayPosition{0.0f, 20.0f, -10.0f};
 
     /// The board is shown: true from ShowField until HideField.
     bool playing = false;
@@ -30,6 +33,9 @@ class GameCamera : public host::Component {
 
     /// Back to the parked position with half-height 5, at once.
     void Park();
+    /// Out of sight at once, at kAwayPosition, keeping the half-height: a slide under way
+    /// ends and no board counts as shown, so the next ShowField slides one in.
+    void MoveAway();
     /// Starts ShowFieldRoutine.
     void ShowField();
     /// Starts HideFieldRoutine.

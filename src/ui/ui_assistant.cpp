@@ -4,17 +4,11 @@
 #include "host/node.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
+#include "services/ad_mob_ui_manager.hpp"
 #include "services/audio_assistant.hpp"
 #include "ui/cpanel.hpp"
 
 #include <algorithm>
-
-// The advertising hooks are built beside this file; until their header lands the banner
-// calls are left out and pages still change.
-#if __has_include("services/ad_mob_ui_manager.hpp")
-#include "services/ad_mob_ui_manager.hpp"
-#define MATCH3_HAS_ADMOB 1
-#endif
 
 namespace Zarvo {
 
@@ -47,9 +41,7 @@ bool Lists(const std::vector<host::Weak<CPanel>>& list, const CPanel* panel) {
 void UIAssistant::Awake() {
     main = this;
     screenSize = CurrentScreenSize();
-#ifdef MATCH3_HAS_ADMOB
     if (host::Node* admob = scene().Find("Admob")) Admob = admob->GetComponent<AdMobUIManager>();
-#endif
 }
 
 void UIAssistant::Start() {
@@ -83,7 +75,6 @@ void UIAssistant::ArraysConvertation() {
 }
 
 void UIAssistant::ShowPage(const std::string& page_name) {
-#ifdef MATCH3_HAS_ADMOB
     if (AdMobUIManager* admob = Admob.get()) {
         if (page_name == "Pause") {
             admob->ShowBanner();
@@ -91,7 +82,6 @@ void UIAssistant::ShowPage(const std::string& page_name) {
             admob->HideBanner();
         }
     }
-#endif
     ShowPage(page_name, false);
 }
 

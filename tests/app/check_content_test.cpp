@@ -1,6 +1,8 @@
 #include "app/check_content.hpp"
 
 #include "app/content_dir.hpp"
+#include "app/headless_play.hpp"
+#include "host/resources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -227,6 +230,132 @@ TEST(CheckContent, TheStoreAndTheWheelAreCheckedAgainstEachOther) {
         EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
                                                              << run.err;
     }
+}
+
+// Levels the game would build and play, where the player would meet the mistake: each file
+// has one, named on its line, and a file without one is not named at all.
+TEST(CheckContent, LevelMistakesThatPlayWithoutAWordAreFaults) {
+    const ContentCopy content;
+    struct Case {
+        const char* file;
+        std::string text;
+        int line;  // 0: the file must not be named
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"levels/002.json",
+         "{\"colorCount\": 4,\n"
+         "\"board\": [\"+ + + +\", \". . . .\", \". . . .\", \". . . .\"],\n"
+         "\"cells\": [\n"
+         "  {\"at\": [3, 0], \"teleport\": [3, 2]}\n"
+         "]}\n",
+         4,
+         "cell (3, 0): teleport loop: a chip it sends to cell (3, 2) comes back to it (a round of "
+         "3 cells)"},
+        // The same, with a wall that stops the way back down.
+        {"levels/003.json",
+         "{\"colorCount\": 4,\n"
+         "\"board\": [\"+ + + +\", \". . . .\", \". . . .\", \". . . .\"],\n"
+         "\"cells\": [{\"at\": [3, 0], \"teleport\": [3, 2]}],\n"
+         "\"wall_horizontal\": [[3, 1]]}\n",
+         0, ""},
+        // Two teleports sending to each other, on a board that falls sideways.
+        {"levels/004.json",
+         "{\"colorCount\": 4,\n"
+         "\"board\": [\"+ + + +\", \". . . .\", \". . . .\"],\n"
+         "\"gravity\": [\". . . .\", \". . . .\", \"< < < <\"],\n"
+         "\"cells\": [\n"
+         "  {\"at\": [0, 0], \"teleport\": [3, 0]}\n"
+         "]}\n",
+         5,
+         "cell (0, 0): teleport loop: a chip it sends to cell (3, 0) comes back to it (a round of "
+         "4"},
+        {"levels/005.json", "{\"colorCount\": 4,\n\"board\": [\n\"+ +\"\n]}\n", 2,
+         "the board can never hold a move: only 2 cells can take a chip"},
+        {"levels/006.json",
+         "{\"colorCount\": 4,\n\"target\": \"Block\",\n\"board\": [\n\"+ X X\",\n\"X X .\"\n]}\n",
+         3, "the board can never hold a move: only 2 cells can take a chip"},
+        {"levels/008.json", "{\"colorCount\": 4,\n\"board\": [\n\"+ +\",\n\"# .\"\n]}\n", 2,
+         "the board can never hold a move: no three cells in a row or column (nor a 2 x 2 square)"},
+        {"levels/009.json",
+         "{\"colorCount\": 4,\n\"board\": [\n\"+ + +\",\n\". D .\",\n\". . .\"\n]}\n", 4,
+         "cell (1, 1): a sugar drop on a level whose target is not SugarDrop"},
+        {"levels/010.json",
+         "{\"colorCount\": 4,\n"
+         "\"legend\": {\"T\": {\"chip\": \"Stone\",\n"
+         "                  \"at\": [0, 1]}},\n"
+         "\"board\": [\"+ + +\", \"T . .\", \". . .\"]}\n",
+         3, "a legend entry takes no \"at\""},
+        {"levels/011.json",
+         "{\"colorCount\": 4,\n\"target\": \"Color\",\n\"countOfEachTargetCount\": [5, 5, 0],\n"
+         "\"board\": [\"+ + +\", \". . .\", \". . .\"]}\n",
+         3, "\"countOfEachTargetCount\" lists 3 numbers; it takes six"},
+        {"levels/012.json",
+         "{\"colorCount\": 4,\n\"target\": \"Color\",\n\"countOfEachTargetCount\": [5, 5, 0, 0, 0, "
+         "0],\n"
+         "\"board\": [\". . .\", \". S .\", \". . .\"]}\n",
+         4,
+         "the board has no generator (+ or *), so it could never refill: the target asks for 10 "
+         "coloured chips, the board starts with 8"},
+        {"blocks.json",
+         "{\"blockInfos\": [\n"
+         "  {\"name\": \"Block\", \"contentName\": \"Block\", \"levelCount\": 3},\n"
+         "  {\"name\": \"Branch\", \"contentName\": \"Cage\", \"levelCount\": 1, \"chip\": true},\n"
+         "  {\"name\": \"Weed\", \"contentName\": \"Weed\"}\n"
+         "]}\n",
+         3, "blocker \"Branch\": its contentName \"Cage\" differs from its name"},
+    };
+    for (const Case& c : cases)
+        content.Write(c.file, c.text);
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 1);
+    for (const Case& c : cases) {
+        if (c.line == 0) {
+            EXPECT_EQ(run.err.find(content.Path(c.file) + ":"), std::string::npos)
+                << c.file << " has no fault, but:\n"
+                << run.err;
+            continue;
+        }
+        const std::string expected =
+            content.Path(c.file) + ":" + std::to_string(c.line) + ": " + c.message;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.err;
+    }
+}
+
+// A board with no generator is a puzzle of the chips it starts with: allowed, said as a
+// warning, and the game plays it to an end.
+TEST(CheckContent, ABoardWithoutGeneratorsThatCanBePlayedIsAWarning) {
+    const ContentCopy content;
+    content.Write("levels/012.json",
+                  "{\"colorCount\": 4,\n"
+                  "\"limit\": 8,\n"
+                  "\"firstStarScore\": 60, \"secondStarScore\": 120, \"thirdStarScore\": 180,\n"
+                  "\"board\": [\n"
+                  "  \". . . . .\",\n"
+                  "  \". . . . .\",\n"
+                  "  \". . . . .\",\n"
+                  "  \". . . . .\",\n"
+                  "  \". . . . .\"\n"
+                  "]}\n");
+    const Outcome run = Check(content.root().string());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, content.Path("levels/012.json") +
+                           ":4: warning: the board has no generator (+ or *): it never refills, "
+                           "so it plays as a fixed-chip puzzle\n");
+    EXPECT_NE(run.out.find("no faults, 1 warning\n"), std::string::npos) << run.out;
+
+    HeadlessPlayOptions options;
+    options.level = 12;
+    options.seed = 3;
+    options.checkInvariants = true;
+    std::string error;
+    const HeadlessPlayResult played =
+        PlayHeadless(options, host::FolderResources(content.root()), error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(played.end == "won" || played.end == "lost" || played.end == "stuck")
+        << played.ToJson();
+    EXPECT_GT(played.score, 0) << "the chips it started with were matched";
 }
 
 TEST(CheckContent, AMissingFolderIsSaidInOneLine) {

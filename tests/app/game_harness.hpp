@@ -3,6 +3,7 @@
 #include "app/game_scene.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
+#include "host/ads.hpp"
 #include "host/audio.hpp"
 #include "host/clock.hpp"
 #include "host/headless_loop.hpp"
@@ -54,7 +55,7 @@ class GameHarness {
         loop = std::make_unique<host::HeadlessLoop>(*scene);
         const host::FolderResources real(MATCH3_SOURCE_CONTENT);
         return BuildGameScene(*scene, content ? *content : real,
-                              GameServices{store, audio, clock, platform, billing}, options);
+                              GameServices{store, audio, clock, platform, billing, ads}, options);
     }
 
     // A returning player: level 1 won once, levels 1 to `open` open.
@@ -121,6 +122,8 @@ class GameHarness {
     host::FakeClock clock;
     host::FixedPlatform platform;
     host::SandboxBilling billing{{}};
+    host::HouseAds houseAds;
+    host::Ads* ads = nullptr;  ///< none: no advertising hooks
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::HeadlessLoop> loop;
 };

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -74,6 +77,12 @@ TEST(LevelReport, SummarisesEachLevelTheSameWhateverOrderTheRunsCameIn) {
     EXPECT_EQ(rows[1].slowestSeed, 2u);
     EXPECT_EQ(again[1].slowestSeed, 2u);
     EXPECT_EQ(rows[1].frozen, 1);  // the stalled play
+    // Best and worst of all runs, the lower seed on a tie.
+    EXPECT_EQ(rows[0].bestScore, 900);
+    EXPECT_EQ(rows[0].bestSeed, 2u);
+    EXPECT_EQ(again[0].bestSeed, rows[0].bestSeed);
+    EXPECT_EQ(rows[0].worstScore, 0);
+    EXPECT_EQ(rows[0].worstSeed, 3u);
 
     const std::string table = FormatReport(rows);
     EXPECT_NE(table.find("win rate"), std::string::npos);
@@ -125,6 +134,40 @@ TEST(LevelReport, AChildPlayGivesTheSameResultAsPlayingInProcess) {
     EXPECT_NE(noLevel.error.find("exit status 1"), std::string::npos) << noLevel.error;
 }
 
+// A board no shuffle can give a move: the play is lost, said as stuck, and counted apart from
+// plays that froze.
+TEST(LevelReport, CountsThePlaysThatEndedOnABoardNoShuffleCouldSave) {
+    namespace fs = std::filesystem;
+    const fs::path content =
+        fs::temp_directory_path() / ("match3-report-stuck-" + std::to_string(getpid()));
+    fs::remove_all(content);
+    fs::copy(MATCH3_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    // Three cells in a row hold no move unless all three match already.
+    std::ofstream(content / "levels/001.json") << R"({"colorCount": 4, "board": ["+ + +"]})";
+    const PlayOne play = ChildProcessPlay(MATCH3_EXECUTABLE, content.string(), "greedy");
+    std::vector<ReportRun> runs = {play(1, 1), play(2, 1)};
+    fs::remove_all(content);
+    EXPECT_EQ(runs[0].end, "stuck") << runs[0].error;
+    EXPECT_FALSE(runs[0].won);
+    EXPECT_NE(runs[1].end, "stuck");
+    runs.push_back(MakeRun(1, 2, true, 2, 500, 0.1, "won"));
+
+    const std::vector<LevelSummary> rows = Summarise(runs);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].stuck, 1);
+    EXPECT_EQ(rows[0].wins, 1);
+    EXPECT_EQ(rows[0].frozen, 0) << "a stuck play came to an end";
+    EXPECT_EQ(rows[1].stuck, 0);
+    const std::string table = FormatReport(rows);
+    const std::string header = table.substr(0, table.find('\n'));
+    const std::size_t start = header.size() + 1;
+    const std::string first = table.substr(start, table.find('\n', start) - start);
+    const std::size_t column = header.find("stuck");
+    ASSERT_NE(column, std::string::npos) << table;
+    // The count stands right-aligned under its heading.
+    EXPECT_EQ(first.substr(column, 5), "    1") << table;
+}
+
 TEST(LevelReport, ChildPlaysCanUseTheBoostersWhereTheyUnlock) {
     const ReportBoosters boosters{{"bombs", "ladybird"}, true};
     HeadlessPlayOptions options;
@@ -162,6 +205,9 @@ TEST(LevelReport, CommandLineRanges) {
         {{"report", "--seeds", "x"}, false, 0, 0, 0, 0},
         {{"report", "--jobs", "0"}, false, 0, 0, 0, 0},
         {{"play", "--levels", "1-2"}, false, 0, 0, 0, 0},
+        {{"report", "--chart", "curve.svg"}, true, 1, 0, 1, 10},
+        {{"report", "--chart"}, false, 0, 0, 0, 0},
+        {{"play", "--chart", "curve.svg"}, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const ParseResult parsed = ParseCommandLine(c.args);
@@ -176,6 +222,7 @@ TEST(LevelReport, CommandLineRanges) {
         EXPECT_EQ(parsed.options->seed, c.firstSeed) << line;
         EXPECT_EQ(parsed.options->lastSeed, c.lastSeed) << line;
     }
+    EXPECT_EQ(ParseCommandLine({"report", "--chart", "curve.svg"}).options->chart, "curve.svg");
 }
 
 }  // namespace

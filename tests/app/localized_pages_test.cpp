@@ -3,6 +3,7 @@
 #include "app/window_runner.hpp"
 #include "board/level.hpp"
 #include "grid/level_profile.hpp"
+#include "host/ads.hpp"
 #include "host/audio.hpp"
 #include "host/clock.hpp"
 #include "host/input.hpp"
@@ -109,6 +110,9 @@ class LocalizedPagesTest : public ::testing::TestWithParam<Language> {
     host::FakeClock clock;
     host::FixedPlatform platform;
     host::SandboxBilling billing{{}};
+    // Our own advertisements too, so their texts are checked with the rest.
+    host::HouseAds houseAds;
+    host::Ads* ads = &houseAds;
     std::unique_ptr<host::Scene> scene;
 };
 
@@ -118,7 +122,7 @@ TEST_P(LocalizedPagesTest, EveryVisibleTextIsAPhraseOfTheLanguage) {
     store.SetInt("FirstPass", 1);  // a later run: the level list, no level started
     scene = std::make_unique<host::Scene>(3);
     ASSERT_TRUE(BuildGameScene(*scene, content,
-                               GameServices{store, audio, clock, platform, billing},
+                               GameServices{store, audio, clock, platform, billing, ads},
                                GameSceneOptions{0, false, language})
                     .empty());
     scene->Step(kFrame);

@@ -3,6 +3,7 @@
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
 #include "board/level.hpp"
+#include "host/ads.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
 #include "host/clock.hpp"
@@ -73,7 +74,8 @@ class WindowHarness {
         scene = std::make_unique<host::Scene>(11);
         const host::FolderResources content(MATCH3_SOURCE_CONTENT);
         ASSERT_TRUE(BuildGameScene(*scene, content,
-                                   GameServices{saves, audio, clock, platform, billing}, options)
+                                   GameServices{saves, audio, clock, platform, billing, ads},
+                                   options)
                         .empty());
         frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
     }
@@ -181,6 +183,8 @@ class WindowHarness {
     host::FixedPlatform platform;
     host::SandboxBilling billing{
         Zarvo::SandboxSettings::Load(host::FolderResources(MATCH3_SOURCE_CONTENT)).products};
+    host::HouseAds houseAds;
+    host::Ads* ads = nullptr;  ///< none: no advertising hooks
     std::unique_ptr<host::sdl::SdlRuntime> runtime;
     std::unique_ptr<host::sdl::Window> window;
     std::unique_ptr<host::Scene> scene;

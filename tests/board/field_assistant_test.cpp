@@ -5,6 +5,7 @@
 #include "chips/jelly.hpp"
 #include "fake_block.hpp"
 #include "host/render.hpp"
+#include "ui/game_camera.hpp"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,38 @@ TEST(FieldAssistant, TheBoardAssemblesOnePiecePerFrame) {
     // Rim 3 + 2 + 1 + 1 + 1 + 1 + 1 (the notch of the hole counts two sides), inner walls 2.
     EXPECT_EQ(outline, 12);
     EXPECT_EQ(frames, 5 + 1 + 1 + outline + 1);
+}
+
+TEST(FieldAssistant, TheCameraLeavesBeforeTheBoardAssemblesAndTheSessionSlidesItIn) {
+    BoardFixture board;
+    host::Node* node = board.scene().CreateNode("GameCamera");
+    GameCamera* camera = node->AddComponent<GameCamera>();
+    // Still on the last board when the next level starts.
+    ASSERT_TRUE(board.Build({"1 2", "2 1"}));
+    board.StepSeconds(2.0f);
+    ASSERT_TRUE(camera->playing);
+    ASSERT_EQ(node->localPosition, camera->targetPosition);
+
+    board.session->isPlaying = false;
+    LevelProfile::main = board.MakeProfile(BoardSpec{{"1 2 1", "2 1 2", "1 2 1"}});
+    board.field->StartLevel();
+    int frames = 0;
+    for (;;) {
+        board.Step();
+        ASSERT_LT(++frames, 500);
+        if (board.session->isPlaying) break;
+        if (!Slot::folder || Slot::all.empty()) continue;
+        // Cell by cell, all out of sight.
+        ASSERT_FALSE(camera->playing) << "frame " << frames;
+        ASSERT_EQ(node->localPosition, GameCamera::kAwayPosition) << "frame " << frames;
+    }
+    EXPECT_TRUE(camera->playing);
+    // The slide comes down from the parked position onto the board, slow at first.
+    board.Step();
+    EXPECT_LT(node->localPosition.y, GameCamera::kParkedPosition.y);
+    EXPECT_GT(node->localPosition.y, GameCamera::kParkedPosition.y - 0.5f);
+    board.StepSeconds(2.0f);
+    EXPECT_EQ(node->localPosition, camera->targetPosition);
 }
 
 TEST(FieldAssistant, StartingChipsComeFromTheCatalogue) {

@@ -104,6 +104,24 @@ TEST(SlotGravity, NoSlideIntoACellThatAGeneratorFeeds) {
     EXPECT_NE(board.ChipAt(2, 1), nullptr);
 }
 
+TEST(SlotGravity, NoSlideIntoACellAChipIsAlreadyComingDownTo) {
+    // No generators: every cell is in shadow. R is blocked by B; the gap under G is the one
+    // cell it could slide into.
+    BoardFixture board;
+    ASSERT_TRUE(board.Build({"G R", "_ B", "Y P"}));
+    board.session->isPlaying = false;
+    Chip* green = board.ChipAt(0, 1) ? board.ChipAt(0, 1) : board.ChipAt(0, 2);
+    ASSERT_NE(green, nullptr);
+    board.SlotAt(0, 2)->SetChip(green);
+    // Still on its way into its cell from above, so it cannot fall on yet.
+    green->node().localPosition = {0.0f, 0.5f, 0.0f};
+    ASSERT_TRUE(board.SlotAt(0, 1)->GetChipShadow());
+    board.session->isPlaying = true;
+    ASSERT_TRUE(board.Settle());
+    // G goes on down its own column; R does not cut in front of it.
+    EXPECT_EQ(board.Rows(), (std::vector<std::string>{"_ R", "G B", "Y P"}));
+}
+
 TEST(SlotGravity, NoSlideAroundAWalledCorner) {
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         BoardFixture board(seed);

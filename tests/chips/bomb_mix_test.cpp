@@ -1,4 +1,5 @@
 #include "chips/cross_bomb.hpp"
+#include "chips/i_bomb.hpp"
 #include "chips/powerup_fixture.hpp"
 #include "chips/powerup_stats.hpp"
 #include "chips/simple_bomb.hpp"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace Zarvo {
 namespace {
@@ -122,6 +124,72 @@ TEST(BombMix, AnOperationNoComponentHasDoesNothing) {
     EXPECT_FALSE(bomb->destroying);
     EXPECT_FALSE(cross->destroying);
     EXPECT_EQ(board.session->score, 0);
+}
+
+// What setting off `kinds` earns on a fresh 9 x 9 board of filler: one power-up alone, or two
+// swapped together (the first moved onto the second, as a player swaps them), until the
+// board rests, and then from every power-up it left on the board, set off one at a time.
+// Nothing refills and matches are left alone, so the points are the power-ups' own.
+int Strength(std::uint64_t seed, const std::vector<std::string>& kinds) {
+    BoardFixture board(seed);
+    if (!Build9(board)) {
+        ADD_FAILURE() << "no board";
+        return 0;
+    }
+    // No resolution loop, no shuffle: only the power-ups act.
+    board.session->StopAllRoutines();
+    Chip* first = testing::Place(board, 4, 4, kinds[0]);
+    Chip* second = kinds.size() > 1 ? testing::Place(board, 5, 4, kinds[1]) : nullptr;
+    board.Step();
+    board.session->EventCounter();
+    if (second) {
+        board.session->MixChips(first, second);
+    } else {
+        first->DestroyChip();
+    }
+    EXPECT_TRUE(board.Settle(20.0f));
+    for (int left = 0; left < 100; ++left) {
+        Chip* next = nullptr;
+        for (const IBomb* bomb : board.scene().FindAll<IBomb>()) {
+            Chip* c = bomb->node().GetComponent<Chip>();
+            if (c && c->slot && !c->destroying && c->destroyable) next = c;
+        }
+        if (!next) break;
+        board.session->EventCounter();
+        next->DestroyChip();
+        EXPECT_TRUE(board.Settle(20.0f));
+    }
+    return board.session->score;
+}
+
+TEST(BombMix, EveryShippedPairingBeatsEitherOfItsPowerUpsAlone) {
+    std::vector<SessionAssistant::Mix> mixes;
+    {
+        BoardFixture tables;
+        testing::LoadTables(tables);
+        mixes = tables.session->mixes;
+    }
+    ASSERT_FALSE(mixes.empty());
+    constexpr std::uint64_t kSeeds = 3;
+    std::map<std::string, int> alone;
+    const auto points = [&](const std::vector<std::string>& kinds) {
+        int sum = 0;
+        for (std::uint64_t seed = 1; seed <= kSeeds; ++seed)
+            sum += Strength(seed, kinds);
+        return sum;
+    };
+    for (const SessionAssistant::Mix& mix : mixes) {
+        for (const std::string& kind : {mix.pair.a, mix.pair.b}) {
+            if (!alone.contains(kind)) alone[kind] = points({kind});
+        }
+        // A pairing spends both power-ups, so it must beat the stronger of them alone.
+        const int together = points({mix.pair.b, mix.pair.a});
+        for (const std::string& part : {mix.pair.a, mix.pair.b}) {
+            EXPECT_GT(together, alone[part])
+                << mix.pair.a << " + " << mix.pair.b << " (" << mix.function << ") against " << part
+                << " alone, over " << kSeeds << " boards";
+        }
+    }
 }
 
 }  // namespace

@@ -203,8 +203,7 @@ TEST(ColorBombMix, WithABombMakesOneBombPerColourAndSetsThemAllOff) {
 TEST(ColorBombMix, WithAnUltraLeavesOneUltraOfEachColourOnTheBoard) {
     BoardFixture board;
     ASSERT_TRUE(BuildWithTables(board, Filled9()));
-    // The shipped table lets the ultra run this pair; here the colour bomb does.
-    board.session->mixes = {{Utils::Pair<>("ColorBomb", "UltraColorBomb"), "ColorMix"}};
+    // The shipped table gives this pair to the colour bomb, whichever of the two is swapped.
     host::Weak<Chip> colour = testing::Place(board, 4, 8, "ColorBomb");
     host::Weak<Chip> ultra = testing::Place(board, 5, 8, "UltraColorBomb");
     board.Step();

@@ -39,21 +39,31 @@ std::size_t CountOfType(BoardFixture& board, const std::string& type) {
     return n;
 }
 
-TEST(RainbowHeart, TheShippedShapesMakeHeartsOfSixBombsOfFiveAndLadybirdsOfSquares) {
+TEST(RainbowHeart, TheShippedShapesMakeHeartsOfSevenCrossesOfSixBombsOfFiveAndLadybirdsOfSquares) {
     struct Case {
         const char* name;
         std::vector<std::string> rows;
         const char* made;
     };
+    // Crossings grow from the 3 x 3 bomb through the four-way cross bomb to the heart.
     const std::vector<Case> cases{
-        {"L of six", testing::Filled({"- R - - - -", "- R - - - -", "- R R R R -", "- - - - - -"}),
-         "RainbowHeart"},
         {"T of seven",
          testing::Filled({"- - R - - -", "- - R - - -", "R R R R R -", "- - - - - -"}),
          "RainbowHeart"},
+        {"plus of seven",
+         testing::Filled({"- - R - - -", "- - R - - -", "R R R R - -", "- - R - - -"}),
+         "RainbowHeart"},
+        {"L of six", testing::Filled({"- R - - - -", "- R - - - -", "- R R R R -", "- - - - - -"}),
+         "CrossBomb"},
+        {"T of six", testing::Filled({"- - - - - -", "- R R R R -", "- - R - - -", "- - R - - -"}),
+         "CrossBomb"},
         {"L of five", testing::Filled({"- R - - -", "- R - - -", "- R R R -", "- - - - -"}),
          "SimpleBomb"},
+        {"plus of five", testing::Filled({"- - R - -", "- R R R -", "- - R - -", "- - - - -"}),
+         "SimpleBomb"},
         {"square", testing::Filled({"- - - -", "- R R -", "- R R -", "- - - -"}), "Ladybird"},
+        {"block of six", testing::Filled({"- - - - -", "- R R R -", "- R R R -", "- - - - -"}),
+         "Ladybird"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +126,7 @@ TEST(RainbowHeart, InEmptySurroundingsItGivesUpAndTakesOnlyItself) {
     }
 }
 
-TEST(RainbowHeart, BranchesTakeEachChipOnceAndScoreEveryChipTheyLeave) {
+TEST(RainbowHeart, BranchesTakeEachChipOnceAndScoreEveryChipTheyLeaveButTheHeart) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         BoardFixture board(seed);
@@ -140,11 +150,12 @@ TEST(RainbowHeart, BranchesTakeEachChipOnceAndScoreEveryChipTheyLeave) {
         for (const auto& [cell, chip] : before)
             gone += chip ? 0 : 1;
         gone -= 1;  // the heart
-        // Six branches of at most ten hops; each hop is 3 points, the first on the heart,
-        // and each branch ends by destroying its last chip unscored.
+        // Six branches of at most ten hops, each of which leaves the heart on a full board;
+        // a hop scores 3 points on the chip it leaves, but not on the heart, which is
+        // already being destroyed, and each branch ends by destroying its last chip unscored.
         EXPECT_GE(gone, 6);
         EXPECT_LE(gone, 60);
-        EXPECT_EQ(board.session->score, 3 * gone);
+        EXPECT_EQ(board.session->score, 3 * (gone - 6));
     }
 }
 
@@ -152,12 +163,13 @@ TEST(RainbowHeart, WithAnUltraColourBombEveryBranchLeavesOne) {
     BoardFixture board;
     ASSERT_TRUE(Build9(board));
     host::Weak<Chip> heart = testing::Place(board, 4, 4, "RainbowHeart");
-    host::Weak<Chip> ultra = testing::Place(board, 0, 0, "UltraColorBomb");
+    host::Weak<Chip> ultra = testing::Place(board, 4, 5, "UltraColorBomb");
     board.Step();
     ASSERT_EQ(CountOfType(board, "UltraColorBomb"), 1u);
-    // The table gives this pair to the ultra colour bomb; the heart's side is run directly.
-    ultra->HideChip(false);
-    LogicOf(heart.get())->RainbowMix(ultra.get());
+    // The shipped table gives this pair to the heart, whichever of the two is swapped.
+    board.session->MixChips(ultra.get(), heart.get());
+    EXPECT_TRUE(heart->destroying);
+    EXPECT_FALSE(ultra->slot);
     testing::ExpectRest(board);
     board.StepSeconds(0.5f);
     EXPECT_FALSE(heart);

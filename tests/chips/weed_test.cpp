@@ -72,6 +72,28 @@ TEST(Weed, RealMovesGrowWeedOnlyWhenTheyDestroyedNone) {
     EXPECT_EQ(WeedCount(), 2);
 }
 
+TEST(Weed, GrowsOnlyOnceTheWholeCascadeOfAMoveHasSettled) {
+    BoardFixture board(5);
+    // R R R on the swap, then the fallen B B lines up with the swapped-in B: two passes of
+    // one move. The R chips at the top leave a move, so the board is never shuffled.
+    ASSERT_TRUE(board.Build(Filled({"- - - - R R - R", "- - - - - - - -", "G B B Y - - - -",
+                                    "R R B R - - - -", "- - - - - - - W"})));
+    board.StepSeconds(1.5f);
+    ASSERT_EQ(WeedCount(), 1);
+    const int passes = board.session->matchCount;
+
+    board.session->SwapByPlayer(board.ChipAt(2, 1), board.ChipAt(3, 1), false, false);
+    int passesWhenGrown = -1;
+    for (int frame = 0; frame < 600 && passesWhenGrown < 0; ++frame) {
+        board.Step();
+        if (WeedCount() > 1) passesWhenGrown = board.session->matchCount - passes;
+    }
+    ASSERT_TRUE(board.Settle());
+    EXPECT_EQ(board.session->matchCount - passes, 2);
+    EXPECT_EQ(passesWhenGrown, 2);
+    EXPECT_EQ(WeedCount(), 2);
+}
+
 TEST(Weed, AMoveThatDestroyedWeedGrowsNone) {
     BoardFixture board(5);
     ASSERT_TRUE(board.Build(Filled({"- - - - -", "- W - W -", "- - - - -"})));

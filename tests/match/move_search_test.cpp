@@ -78,6 +78,23 @@ TEST(MoveSearch, MixOnlyMoveIsWorthAHundredWithoutASolution) {
     EXPECT_FALSE(m->solution);
 }
 
+TEST(MoveSearch, ADropSwappedAsideNoLongerCountsForTheLineItLeaves) {
+    BoardFixture board;
+    testing::BoardSpec spec{{"G Y P", "R D O", "Y R G", "P R Y", "E E E"}};
+    spec.level["target"] = "SugarDrop";
+    spec.level["targetSugarDropsCount"] = 1;
+    ASSERT_TRUE(board.Build(spec));
+    // With the drop beside it, R R R stands under a chip: no drop above any of its chips,
+    // so each is worth 1. With the drop still above, each would be worth 111.
+    const std::vector<Move> moves = board.session->FindMoves();
+    const Move* m = Find(moves, {0, 3}, {1, 3});
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->solution);
+    EXPECT_EQ(m->solution->count, 3);
+    EXPECT_EQ(m->potencial, 3);
+    EXPECT_EQ(board.ChipAt(1, 3)->chipType, "Sugar");
+}
+
 TEST(MoveSearch, NoMovesWithoutAnActiveBoard) {
     BoardFixture board;
     ASSERT_TRUE(board.Build(Filled({"- - - - -", "- - - R -", "- R R B -", "- - - - -"})));
@@ -140,6 +157,51 @@ std::vector<Move> TrySwapsOnTheBoard(SessionAssistant& session) {
     return moves;
 }
 
+// Holes, crates and a wall among a board of simple chips; each target kind writes what it
+// counts over some of the cells: jelly, jam, or sugar drops stacked in columns with their
+// exits at the bottom.
+testing::BoardSpec SearchBoard(FieldTarget target) {
+    std::vector<std::string> rows{
+        ". . . . . . . . . . . .", ". . . # . . . . . . . .", ". . . . . . . X . . . .",
+        ". . . . . . . . . . . .", ". X . . . . . . . . # .", ". . . . . . . . . . . .",
+        ". . . . . # . . . . . .", ". . . . . . . . . X . .", ". . . . . . . . . . . .",
+        ". . X . . . . . . . . .", ". . . . . . . . . . . .", ". . . . . . . . . . . ."};
+    const auto put = [&rows](int x, int y, char c) {
+        rows[static_cast<std::size_t>(11 - y)][static_cast<std::size_t>(2 * x)] = c;
+    };
+    testing::BoardSpec spec;
+    switch (target) {
+        case FieldTarget::Jelly:
+            for (int i = 0; i < 12; ++i)
+                put((i * 5) % 12, (i * 7) % 12, i % 3 == 0 ? 'J' : 'j');
+            break;
+        case FieldTarget::Jam:
+            for (int i = 0; i < 10; ++i)
+                put((i * 5 + 1) % 12, (i * 7 + 3) % 12, 'M');
+            break;
+        case FieldTarget::SugarDrop:
+            for (int x : {0, 3, 6, 8, 11}) {
+                put(x, 0, 'E');
+                for (int y : {2, 4, 5, 9})
+                    put(x, y, 'D');
+            }
+            // Side by side, so that trial swaps move drops across columns too.
+            put(4, 5, 'D');
+            put(7, 4, 'D');
+            spec.level["targetSugarDropsCount"] = 3;
+            break;
+        case FieldTarget::Color:
+            spec.level["countOfEachTargetCount"] = {3, 0, 2, 0, 0, 0};
+            break;
+        default:
+            break;
+    }
+    spec.rows = rows;
+    spec.level["target"] = std::string(FieldTargetName(target));
+    spec.level["wall_vertical"] = nlohmann::json::array({nlohmann::json::array({4, 4})});
+    return spec;
+}
+
 TEST(MoveSearch, FindsWhatSwappingEachPairOnTheBoardFinds) {
     struct Case {
         const char* name;
@@ -151,25 +213,33 @@ TEST(MoveSearch, FindsWhatSwappingEachPairOnTheBoardFinds) {
     const Case cases[] = {
         {"lines only", false, FieldTarget::None, false, 3},
         {"lines and squares", true, FieldTarget::None, false, 4},
+        {"jelly target", true, FieldTarget::Jelly, false, 4},
+        {"block target", true, FieldTarget::Block, false, 4},
         {"colour target", true, FieldTarget::Color, false, 4},
+        {"sugar-drop target", true, FieldTarget::SugarDrop, false, 3},
+        {"jam target", true, FieldTarget::Jam, false, 4},
         {"while a chip is busy", true, FieldTarget::None, true, 3},
+        {"sugar drops while a chip is busy", true, FieldTarget::SugarDrop, true, 3},
     };
+    // What these destroy reaches over the cells around them. The ultra colour bomb is left
+    // out: it draws its colour at random each time it is asked.
+    const std::pair<int2, const char*> powerups[] = {
+        {{5, 5}, "SimpleBomb"},  {{6, 8}, "HorizontalBomb"}, {{2, 3}, "VerticalBomb"},
+        {{9, 2}, "CrossBomb"},   {{4, 10}, "ColorBomb"},     {{10, 6}, "Ladybird"},
+        {{7, 1}, "RainbowHeart"}};
     for (const Case& c : cases) {
         for (const std::uint64_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
             BoardFixture board;
             board.session->squareCombination = c.squares;
             board.session->mixes = {{Utils::Pair<>("Stone", "SimpleChip"), "SimpleMix"}};
-            // Holes, crates and a wall among a board of simple chips.
-            testing::BoardSpec spec{
-                {". . . . . . . . . . . .", ". . . # . . . . . . . .", ". . . . . . . X . . . .",
-                 ". . . . . . . . . . . .", ". X . . . . . . . . # .", ". . . . . . . . . . . .",
-                 ". . . . . # . . . . . .", ". . . . . . . . . X . .", ". . . . . . . . . . . .",
-                 ". . X . . . . . . . . .", ". . . . . . . . . . . .", ". . . . . . . . . . . ."}};
-            spec.level["wall_vertical"] = nlohmann::json::array({nlohmann::json::array({4, 4})});
-            ASSERT_TRUE(board.Build(spec));
+            ASSERT_TRUE(board.Build(SearchBoard(c.target)));
             testing::ScrambleChips(seed, c.colours);
-            LevelProfile::main->target = c.target;
+            for (const auto& [at, kind] : powerups) {
+                if (board.ChipAt(at.x, at.y) && !board.SlotAt(at.x, at.y)->block) {
+                    ASSERT_NE(board.field->AddPowerup(at, kind), nullptr) << kind;
+                }
+            }
             board.session->countOfEachTargetCount = {3, 0, 2, 0, 0, 0};
             Chip* moving = board.ChipAt(0, 0);
             if (c.busy) moving->SetBusy(true);
@@ -177,8 +247,9 @@ TEST(MoveSearch, FindsWhatSwappingEachPairOnTheBoardFinds) {
             const std::vector<Move> expected = TrySwapsOnTheBoard(*board.session);
             const std::vector<Move> found = board.session->FindMoves();
             if (c.busy) moving->SetBusy(false);
-            // Dense boards: a comparison of two empty lists would prove nothing.
-            EXPECT_GT(expected.size(), 10u);
+            // Dense boards (thinner while a chip moves): a comparison of two empty lists would
+            // prove nothing.
+            EXPECT_GT(expected.size(), 5u);
             ASSERT_EQ(found.size(), expected.size());
             for (std::size_t i = 0; i < found.size(); ++i) {
                 SCOPED_TRACE(i);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <string>
 
 namespace host::sdl {
 
@@ -28,6 +29,28 @@ std::vector<std::string> SdlPlatform::PreferredLanguages() const {
     }
     SDL_free(locales);
     return out;
+}
+
+PlatformKind SdlPlatform::Kind() const {
+    const std::string name = SDL_GetPlatform();
+    if (name == "iOS") return PlatformKind::IPhone;
+    if (name == "Android") return PlatformKind::Android;
+    return PlatformKind::Other;
+}
+
+bool SdlPlatform::OpenLink(std::string_view url) {
+    const PlatformKind kind = Kind();
+    const char* store = kind == PlatformKind::IPhone    ? "itms-apps"
+                        : kind == PlatformKind::Android ? "market"
+                                                        : "";
+    if (!IsOpenableLink(url, store)) return false;
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+void SdlPlatform::Quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }
 
 }  // namespace host::sdl
