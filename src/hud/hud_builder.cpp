@@ -210,24 +210,33 @@ void BuildColorTargets(host::Node& column) {
                                  {0.0f, 20.0f}, 36.0f, true);
         items[i] = &item->node();
     }
-    box->node().AddComponent<ViewBinding>([box, items, counts] {
+    box->node().AddComponent<ViewBinding>([items, counts] {
         const SessionAssistant* session = SessionAssistant::main;
         const LevelProfile* level = Level();
         const bool shown = level && session && level->target == FieldTarget::Color;
+        int wanted = 0;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            wanted += shown && session->countOfEachTargetCount[i] > 0 ? 1 : 0;
+        // Three to a row within the column (its 188 pixels hold three 64-pixel items 60
+        // apart), each row centred.
+        constexpr float kBox = kTargetWidth - 12.0f;
+        constexpr float kItem = 64.0f;
+        constexpr float kStep = 60.0f;
         int slot = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const int left = shown ? session->countOfEachTargetCount[i] : 0;
             items[i]->SetActive(left > 0);
             if (left <= 0) continue;
             counts[i]->text = std::to_string(left);
+            const int row = slot / 3;
+            const int inRow = std::min(3, wanted - row * 3);
+            const float start = (kBox - kItem - kStep * static_cast<float>(inRow - 1)) * 0.5f;
             items[i]->GetComponent<host::UIRect>()->Place(
-                {0.0f, 1.0f}, {64.0f, 90.0f},
-                {4.0f + 68.0f * static_cast<float>(slot % 3),
-                 -94.0f * static_cast<float>(slot / 3)},
+                {0.0f, 1.0f}, {kItem, 90.0f},
+                {start + kStep * static_cast<float>(slot % 3), -94.0f * static_cast<float>(row)},
                 {0.0f, 1.0f});
             ++slot;
         }
-        (void)box;
     });
 }
 

@@ -213,5 +213,47 @@ TEST_F(GameSceneTest, TouchTargetsAndHudNumbersKeepTheirSizeOnEveryScreenShape) 
     }
 }
 
+// A colour order of three, or of every colour, keeps its counters inside the target's
+// column on a phone and on a landscape window.
+TEST_F(GameSceneTest, EveryColourCounterStaysInsideTheTargetColumn) {
+    struct Order {
+        const char* counts;
+        int colours;
+    };
+    for (const auto [counts, colours] :
+         {Order{"[10, 12, 14, 0, 0, 0]", 3}, Order{"[5, 6, 7, 8, 9, 10]", 6}}) {
+        for (auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+            SCOPED_TRACE(std::string(counts) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            const PatchedContent level(std::map<std::string, std::string>{
+                {"levels/001.json",
+                 std::string(R"({"levelID": 1, "colorCount": 6, "target": "Color",
+  "limitation": "Moves", "limit": 20, "countOfEachTargetCount": )") +
+                     counts + R"(,
+  "firstStarScore": 100, "secondStarScore": 200, "thirdStarScore": 300,
+  "board": ["+ + + + + + +", ". . . . . . .", ". . . . . . .", ". . . . . . .",
+            ". . . . . . .", ". . . . . . .", ". . . . . . ."]})"}});
+            Screen(width, height);
+            ASSERT_TRUE(Build({1, false, {}}, &level).empty());
+            ASSERT_TRUE(RunUntil([&] { return Playing(1); }));
+            loop->Step();
+            const host::Node* column = scene->Find("UI")->Find("HUD/Panel/Target");
+            ASSERT_NE(column, nullptr);
+            const host::Rect inside = column->GetComponent<host::UIRect>()->screenRect;
+            int shown = 0;
+            for (const auto& child : column->FindChild("Colors")->children()) {
+                if (!child->activeSelf()) continue;
+                ++shown;
+                const host::Rect item = child->GetComponent<host::UIRect>()->screenRect;
+                EXPECT_GE(item.x, inside.x - 0.5f) << child->name;
+                EXPECT_LE(item.xMax(), inside.xMax() + 0.5f) << child->name;
+                EXPECT_GE(item.y, inside.y - 0.5f) << child->name;
+            }
+            EXPECT_EQ(shown, colours);
+            TearDown();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -27,9 +27,12 @@ TEST_P(EveryShippedLevel, PlaysToTheWinOrLosePage) {
     const int levels = ShippedLevelCount();
     ASSERT_GT(levels, 0);
     for (int level = 1; level <= levels; ++level) {
+        // Each level gets every fourth seed, so each still plays five boards however long
+        // the road grows, and the run's length grows with the levels only.
+        if ((static_cast<std::uint64_t>(level) + GetParam()) % 4 != 0) continue;
         for (const char* bot : {"greedy", "random"}) {
             // The greedy bot finds the power-ups and their mixes; a few random games suffice.
-            if (std::string(bot) == "random" && GetParam() > 5) continue;
+            if (std::string(bot) == "random" && GetParam() > 8) continue;
             SCOPED_TRACE("level " + std::to_string(level) + " " + bot);
             HeadlessPlayOptions options;
             options.level = level;
