@@ -67,8 +67,10 @@ bool BoosterBot::Act(Zarvo::SessionAssistant& session, host::Scene& scene) {
         shaker_.get()->Destroy();
         shaker_ = nullptr;
     }
-    if (next_ >= static_cast<int>(kTurns.size()) || !session.isPlaying || !session.CanIWait() ||
-        !Chip::busyList.empty())
+    // Nobody spends a booster once the target is reached: the rest of the moves are the
+    // bonus phase's, and a booster then would pause the session while it ends.
+    if (next_ >= static_cast<int>(kTurns.size()) || !session.isPlaying ||
+        session.reachedTheTarget || !session.CanIWait() || !Chip::busyList.empty())
         return false;
     const Turn& turn = kTurns[static_cast<std::size_t>(next_)];
     if (session.GetResource() >= turn.resourceBelow) return false;

@@ -33,20 +33,29 @@ host::Routine AnimationAssistant::TeleportChipRoutine(host::Weak<Chip> chip,
         t->SetChip(c);
         c->SetBusy(true);
     }
+    // A chip set off on its way (a blast, a ladybird taking off) belongs to its own
+    // destruction from then on: the trip lets it go at its full size and leaves its busy and
+    // gravity to that, or a flying ladybird would be let go in mid-air.
+    const auto setOff = [](const Chip& c) { return c.destroying; };
     constexpr float kSpeed = 20.0f;
     for (Chip* c = chip.get(); c && c->node().localScale.x > 0.0f; c = chip.get()) {
+        if (setOff(*c)) break;
         c->node().localScale = host::MoveTowards(c->node().localScale, {0.0f, 0.0f, 1.0f},
                                                  kSpeed * host::Time::deltaTime());
         co_await host::NextFrame();
     }
     if (!chip) co_return;
-    chip->node().localPosition = host::Vector3::zero();
+    if (!setOff(*chip)) chip->node().localPosition = host::Vector3::zero();
     for (Chip* c = chip.get(); c && c->node().localScale.x < 1.0f; c = chip.get()) {
+        if (setOff(*c)) {
+            c->node().localScale = host::Vector3::one();
+            co_return;
+        }
         c->node().localScale = host::MoveTowards(c->node().localScale, host::Vector3::one(),
                                                  kSpeed * host::Time::deltaTime());
         co_await host::NextFrame();
     }
-    if (Chip* c = chip.get()) c->SetBusy(false);
+    if (Chip* c = chip.get(); c && !setOff(*c)) c->SetBusy(false);
 }
 
 void AnimationAssistant::Explode(host::Vector3 center, float radius, float force) {

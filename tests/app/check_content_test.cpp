@@ -130,7 +130,7 @@ TEST(CheckContent, ABrokenTableAndAMissingTemplateAreFaults) {
 TEST(CheckContent, TheMapIsCheckedAgainstTheSpritesAndTheLevels) {
     const ContentCopy content;
     fs::remove(content.root() / "sprites/board_seaside.svg");
-    fs::copy_file(content.root() / "levels/012.json", content.root() / "levels/013.json");
+    fs::copy_file(content.root() / "levels/045.json", content.root() / "levels/046.json");
     const Outcome run = Check(content.root().string());
     EXPECT_EQ(run.code, 1);
     std::ifstream in(content.root() / "map/chapters.json", std::ios::binary);
@@ -151,7 +151,7 @@ TEST(CheckContent, TheMapIsCheckedAgainstTheSpritesAndTheLevels) {
            "viewBox=\"0 0 9 16\"/>\n";
     const Outcome again = Check(content.root().string());
     EXPECT_NE(again.err.find(content.Path("map/chapters.json") + ":" + lineOf("\"chapters\"") +
-                             ": levels 13 to 13 have no button on the map"),
+                             ": levels 46 to 46 have no button on the map"),
               std::string::npos)
         << again.err;
 }

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EveryShippedLevel, ::testing::Range<std::uint64_
 TEST(HeadlessPlay, TheSummaryLineCountsPowerupsAndBlockers) {
     const host::FolderResources content(MATCH3_SOURCE_CONTENT);
     HeadlessPlayOptions options;
-    options.level = 8;  // crates, and room for every shape
+    options.level = 6;  // crates, and room for every shape
     options.seed = 3;
     std::string error;
     const HeadlessPlayResult result = PlayHeadless(options, content, error);
@@ -112,7 +112,8 @@ TEST(HeadlessPlay, TheBotSpendsEveryBoosterOnceAndTheProfileHoldsOneLessOfEach) 
     const host::FolderResources content(MATCH3_SOURCE_CONTENT);
     test::TempDir data;
     HeadlessPlayOptions options;
-    options.level = 6;
+    // A score level against the clock: it runs long enough for every booster's turn.
+    options.level = 19;
     options.dataDir = data.path().string();
     options.startupBoosters = {"bombs", "rainbow", "ladybird"};
     options.useBoosters = true;
@@ -133,7 +134,7 @@ TEST(HeadlessPlay, TheBotSpendsEveryBoosterOnceAndTheProfileHoldsOneLessOfEach) 
     options.level = 4;
     PlayHeadless(options, content, error);
     EXPECT_NE(error.find("start-up boosters unlock from level 5"), std::string::npos) << error;
-    options.level = 6;
+    options.level = 19;
     PlayHeadless(options, content, error);
     EXPECT_NE(error.find("holds no \"bombs\""), std::string::npos) << error;
 }

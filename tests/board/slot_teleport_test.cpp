@@ -49,6 +49,31 @@ TEST(SlotTeleport, PassesARestingChipWithAShrinkAndAGrow) {
     EXPECT_EQ(board.ChipAt(1, 0), chip);
 }
 
+// A chip set off while it travels (a ladybird taking off from the sending cell) is its own
+// destruction's from then on: the trip neither lets it go nor keeps shrinking it.
+TEST(SlotTeleport, AChipSetOffOnItsWayIsLeftToItsDestruction) {
+    BoardFixture board;
+    BoardSpec spec = kJump;
+    spec.rows = {"* #", "# _"};
+    ASSERT_TRUE(board.Build(spec));
+    Slot* sender = board.SlotAt(0, 1);
+    while (!sender->chip())
+        board.Step();
+    Chip* chip = sender->chip();
+    while (chip->slot.get() == sender || chip->node().localScale.x >= 1.0f) {
+        board.Step();
+        ASSERT_LT(board.scene().time().frameCount, 1000u);
+    }
+    // What a destruction that holds the board does on its first frame.
+    chip->destroying = true;
+    chip->SetBusy(true);
+    chip->SetGravity(false);
+    for (int i = 0; i < 60; ++i)
+        board.Step();
+    EXPECT_TRUE(chip->busy()) << "the trip let go of a chip its destruction holds";
+    EXPECT_EQ(chip->node().localScale, host::Vector3::one());
+}
+
 TEST(SlotTeleport, WaitsForTheChipToRestAndTheTargetToEmpty) {
     BoardFixture board;
     BoardSpec spec = kJump;
