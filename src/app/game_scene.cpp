@@ -336,8 +336,9 @@ SceneBuilder GameSceneFor(const Options& options) {
         if (given.dataDir.empty()) {
             services->store = std::make_unique<host::MemoryKeyValueStore>();
         } else {
-            services->store =
-                std::make_unique<host::FileKeyValueStore>(given.dataDir / kSaveFileName);
+            services->store = std::make_unique<host::FileKeyValueStore>(
+                given.dataDir / kSaveFileName,
+                host::FileKeyValueStoreOptions{.beforeRename = {}, .afterCommit = given.saved});
         }
         const host::FolderResources content(given.content);
         if (language) {
