@@ -18,6 +18,7 @@
 #include "host/sdl/window.hpp"
 #include "host/ui_button.hpp"
 #include "input/control_assistant.hpp"
+#include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
 #include "ui/ui_assistant.hpp"
 
@@ -40,6 +41,8 @@ struct WebGame {
     std::unique_ptr<host::sdl::SdlRuntime> runtime;
     std::unique_ptr<host::sdl::Window> window;
     std::unique_ptr<host::sdl::SdlAudio> audio;
+    /// Owns the services the scene uses (the saves, billing ...): kept while it runs.
+    app::SceneBuilder build;
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::sdl::SceneRenderer> renderer;
     std::unique_ptr<app::WindowFrames> frames;
@@ -113,11 +116,11 @@ EMSCRIPTEN_KEEPALIVE void match3_start() {
     gameOptions.command = app::Command::Window;
     gameOptions.content = kContent;
     gameOptions.dataDir = kData;
-    const app::SceneBuilder build = app::GameSceneFor(gameOptions);
+    g->build = app::GameSceneFor(gameOptions);
     g->scene = std::make_unique<host::Scene>(gameOptions.seed);
     const app::SceneServices services{
         *g->audio, kContent, kData, [] { EM_ASM({ Module.match3Saved&& Module.match3Saved(); }); }};
-    if (!build(*g->scene, services, error)) return Fail(error);
+    if (!g->build(*g->scene, services, error)) return Fail(error);
     g->renderer = std::make_unique<host::sdl::SceneRenderer>(
         g->window->renderer(), std::filesystem::path(kContent) / "sprites",
         host::sdl::FindFonts(kContent));
@@ -135,18 +138,25 @@ EMSCRIPTEN_KEEPALIVE const char* match3_probe() {
     static std::string text;
     text = "{";
     if (!game) return text.append("}").c_str();
-    int width = 0, height = 0, pointsWide = 0, pointsHigh = 0;
+    int width = 0, height = 0;
     game->window->OutputSize(width, height);
-    pointsWide = EM_ASM_INT({ return Module.canvas.clientWidth; });
+    const int pointsWide = EM_ASM_INT({ return Module.canvas.clientWidth; });
     // Screen pixels of the drawable to CSS pixels of the canvas.
     const float css = width > 0 ? static_cast<float>(pointsWide) / static_cast<float>(width) : 1.0f;
-    (void)pointsHigh;
     auto point = [&](host::Vector2 p) {
         return "[" + std::to_string(static_cast<int>(p.x * css)) + "," +
                std::to_string(static_cast<int>(p.y * css)) + "]";
     };
     const std::string page = Zarvo::UIAssistant::main ? Zarvo::UIAssistant::main->currentPage : "";
     text += "\"page\":\"" + page + "\"";
+    if (Zarvo::ProfileAssistant* profiles = Zarvo::ProfileAssistant::main) {
+        text += ",\"firstMove\":" +
+                std::to_string(profiles->store().GetInt(Zarvo::ProfileAssistant::kFirstMoveKey));
+        if (const Zarvo::UserProfile* profile = Zarvo::ProfileAssistant::CurrentProfile()) {
+            text += ",\"lives\":" + std::to_string(profile->Get(Zarvo::ProfileAssistant::kLife));
+            text += ",\"openLevels\":" + std::to_string(profile->current_level);
+        }
+    }
     Zarvo::SessionAssistant* session = Zarvo::SessionAssistant::main;
     if (session) {
         text += ",\"score\":" + std::to_string(session->score);
