@@ -20,6 +20,7 @@
 #include "input/control_assistant.hpp"
 #include "profile/profile_assistant.hpp"
 #include "session/session_assistant.hpp"
+#include "ui/game_camera.hpp"
 #include "ui/ui_assistant.hpp"
 
 #include <algorithm>
@@ -143,9 +144,10 @@ EMSCRIPTEN_KEEPALIVE const char* match3_probe() {
     const int pointsWide = EM_ASM_INT({ return Module.canvas.clientWidth; });
     // Screen pixels of the drawable to CSS pixels of the canvas.
     const float css = width > 0 ? static_cast<float>(pointsWide) / static_cast<float>(width) : 1.0f;
+    // The game's screen counts y up from the bottom; the page counts it down from the top.
     auto point = [&](host::Vector2 p) {
         return "[" + std::to_string(static_cast<int>(p.x * css)) + "," +
-               std::to_string(static_cast<int>(p.y * css)) + "]";
+               std::to_string(static_cast<int>((static_cast<float>(height) - p.y) * css)) + "]";
     };
     const std::string page = Zarvo::UIAssistant::main ? Zarvo::UIAssistant::main->currentPage : "";
     text += "\"page\":\"" + page + "\"";
@@ -163,7 +165,13 @@ EMSCRIPTEN_KEEPALIVE const char* match3_probe() {
         text += ",\"settled\":" + std::string(session->BoardSettled() ? "true" : "false");
         const Zarvo::ControlAssistant* control = Zarvo::ControlAssistant::main;
         const host::Camera* camera = control ? control->controlCamera.get() : nullptr;
-        if (camera && session->BoardSettled()) {
+        // The board is where the camera parks it: a cell's place on screen is final.
+        const Zarvo::GameCamera* parked = Zarvo::GameCamera::main;
+        const bool inView =
+            parked && parked->playing &&
+            (parked->node().localPosition - parked->targetPosition).sqrMagnitude() < 1e-6f;
+        text += ",\"inView\":" + std::string(inView ? "true" : "false");
+        if (camera && inView && session->BoardSettled()) {
             const std::vector<Zarvo::SessionAssistant::Move> moves = session->FindMoves();
             Zarvo::Slot* from = moves.empty() ? nullptr : Zarvo::Slot::GetSlot(moves.front().from);
             Zarvo::Slot* to = moves.empty() ? nullptr : Zarvo::Slot::GetSlot(moves.front().to);

@@ -48,6 +48,9 @@ test('a first visit plays level 1 by touch, pauses by a tap and keeps its saves 
       during: tries === 1 ? () => page.waitForTimeout(90).then(
         () => page.screenshot({ path: join(shots, 'swipe.png') })) : undefined,
     });
+    // The swap and its crush take a few hundred milliseconds; then the score or a board at
+    // rest again (a swap that made no line goes back).
+    await page.waitForTimeout(700);
     state = await waitProbe(page, (p) => p.score > before || (p.move && p.settled),
                             'the swap to score or the board to rest', 15000);
   }
