@@ -10,8 +10,9 @@ set(MATCH3_WEB_RSP ${CMAKE_BINARY_DIR}/web-library-funcs.rsp)
 file(WRITE ${MATCH3_WEB_RSP}
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
-set(MATCH3_WEB_COMMON -O2 --profiling-funcs -sASSERTIONS=1 -sSTACK_OVERFLOW_CHECK=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sTOTAL_STACK=8388608)
+option(MATCH3_WEB_PROFILING "Keep function names in the wasm, for the browser's profiler" OFF)
+set(MATCH3_WEB_COMMON -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=8388608 $<$<BOOL:${MATCH3_WEB_PROFILING}>:--profiling-funcs>)
 
 # node 18 on has a global fetch that cannot read a path: compile the module in one go.
 target_link_options(match3 PRIVATE ${MATCH3_WEB_COMMON} -sENVIRONMENT=node -sNODERAWFS=1

@@ -6,6 +6,7 @@
 #   bash scripts/web.sh [serve] [--port N]   build, then serve on http://127.0.0.1:N/ (8080)
 #   bash scripts/web.sh build                build only
 #
+# MATCH3_WEB_PROFILING=ON keeps the function names in the wasm for the browser's profiler.
 # build/web/ is the whole site (index.html, index.js, index.wasm, index.data): copy it to any
 # static host. build/wasm/src/app/match3.js is the same game's command line under node.
 set -euo pipefail
@@ -88,7 +89,8 @@ EOF
 
 emcmake cmake -S "$root" -B "$root/build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DMATCH3_WEB_STAGE="$stage" -DMATCH3_WERROR=OFF >/dev/null
+  -DMATCH3_WEB_STAGE="$stage" -DMATCH3_WERROR=OFF \
+  -DMATCH3_WEB_PROFILING="${MATCH3_WEB_PROFILING:-OFF}" >/dev/null
 cmake --build "$root/build/wasm" -j "$jobs"
 
 out="$root/build/web"

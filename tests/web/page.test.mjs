@@ -77,7 +77,7 @@ test('a first visit plays level 1 by touch, pauses by a tap and keeps its saves 
   state = await waitProbe(page, (p) => p.firstMove !== undefined && p.lives !== undefined,
                           'the profile after the reload');
   assert.equal(state.firstMove, 1, 'the first move was kept over the reload');
-  await page.waitForTimeout(1500);
+  await waitProbe(page, (p) => p.inView && p.settled, 'the board in view after the reload');
   await page.screenshot({ path: join(shots, 'reload.png') });
   assert.deepEqual(problems, [], 'no script errors on the page');
   await context.close();

@@ -5,6 +5,7 @@
 # when either is missing afterwards.
 #
 #   bash tests/web/run.sh [--native PATH] [--shots DIR]
+#   bash tests/web/run.sh --measure        the budgets instead (scripts/measure-web.sh)
 #
 # Needs build/web/ and build/wasm/ (bash scripts/web.sh build) and a native match3
 # (default: build/release/src/app/match3). Screenshots go to DIR (default
@@ -15,8 +16,10 @@ root=$(pwd)
 
 native="$root/build/release/src/app/match3"
 shots="$root/build/web-shots"
+measure=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --measure) measure=1; shift ;;
     --native) native=$(realpath "$2"); shift 2 ;;
     --shots) shots=$(realpath -m "$2"); shift 2 ;;
     *) echo "web tests: unknown option '$1'" >&2; exit 2 ;;
@@ -41,10 +44,13 @@ command -v chromium >/dev/null || { echo "web tests: chromium is still missing" 
 for f in build/web/index.html build/web/index.wasm build/wasm/src/app/match3.js; do
   [ -f "$root/$f" ] || { echo "web tests: no $f; run bash scripts/web.sh build first" >&2; exit 1; }
 done
-[ -x "$native" ] || { echo "web tests: no native game at $native" >&2; exit 1; }
+[ "$measure" -eq 1 ] || [ -x "$native" ] || { echo "web tests: no native game at $native" >&2; exit 1; }
 
 mkdir -p "$shots"
 export MATCH3_NATIVE="$native" MATCH3_SHOTS="$shots" MATCH3_ROOT="$root"
 export NODE_PATH="$modules/node_modules"
+if [ "$measure" -eq 1 ]; then
+  exec node "$root/tests/web/measure.mjs"
+fi
 # node's own test runner; one file at a time, since the page test owns a browser.
 exec node --test --test-concurrency=1 "$root/tests/web/"*.test.mjs
