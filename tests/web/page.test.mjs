@@ -79,6 +79,23 @@ test('a first visit plays level 1 by touch, pauses by a tap and keeps its saves 
   assert.equal(state.firstMove, 1, 'the first move was kept over the reload');
   await waitProbe(page, (p) => p.inView && p.settled, 'the board in view after the reload');
   await page.screenshot({ path: join(shots, 'reload.png') });
+
+  // The page hidden (another tab, the phone locked): the sound stops, and the game is
+  // paused when the player comes back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const soundState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  assert.equal(await soundState(), 'running', 'the game plays sound');
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  assert.equal(await soundState(), 'suspended', 'no sound plays while the page is hidden');
+  await setHidden(false);
+  await waitProbe(page, (p) => p.page === 'Pause', 'the pause page after coming back', 10000);
+  assert.equal(await soundState(), 'running', 'the sound is back with the page');
   assert.deepEqual(problems, [], 'no script errors on the page');
   await context.close();
 });
