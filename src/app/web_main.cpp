@@ -6,9 +6,7 @@
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
 #include "board/slot.hpp"
-#include "host/app_events.hpp"
 #include "host/input.hpp"
-#include "host/log.hpp"
 #include "host/render.hpp"
 #include "host/scene.hpp"
 #include "host/sdl/scene_renderer.hpp"
@@ -55,7 +53,16 @@ WebGame* game = nullptr;
 
 void Fail(const std::string& problem) {
     std::fprintf(stderr, "match3: %s\n", problem.c_str());
-    EM_ASM({ Module.match3Failed&& Module.match3Failed(UTF8ToString($0)); }, problem.c_str());
+    // clang-format off
+    EM_ASM({ if (Module.match3Failed) Module.match3Failed(UTF8ToString($0)); }, problem.c_str());
+    // clang-format on
+}
+
+// The saves were written: the page copies them to IndexedDB.
+void TellSaved() {
+    EM_ASM({
+        if (Module.match3Saved) Module.match3Saved();
+    });
 }
 
 double Seconds() {
@@ -84,7 +91,9 @@ void Frame(void* arg) {
     const bool drew = g.frames->StepAndDraw(delta);
     if (drew && !g.toldFirstFrame) {
         g.toldFirstFrame = true;
-        EM_ASM({ Module.match3FirstFrame&& Module.match3FirstFrame(); });
+        EM_ASM({
+            if (Module.match3FirstFrame) Module.match3FirstFrame();
+        });
     }
 }
 
@@ -119,8 +128,7 @@ EMSCRIPTEN_KEEPALIVE void match3_start() {
     gameOptions.dataDir = kData;
     g->build = app::GameSceneFor(gameOptions);
     g->scene = std::make_unique<host::Scene>(gameOptions.seed);
-    const app::SceneServices services{
-        *g->audio, kContent, kData, [] { EM_ASM({ Module.match3Saved&& Module.match3Saved(); }); }};
+    const app::SceneServices services{*g->audio, kContent, kData, TellSaved};
     if (!g->build(*g->scene, services, error)) return Fail(error);
     g->renderer = std::make_unique<host::sdl::SceneRenderer>(
         g->window->renderer(), std::filesystem::path(kContent) / "sprites",

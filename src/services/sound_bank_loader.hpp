@@ -18,6 +18,13 @@
 
 namespace Zarvo {
 
+/// Whether this build has threads: the browser's has none.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kSoundWorkerThread = false;
+#else
+inline constexpr bool kSoundWorkerThread = true;
+#endif
+
 /// Makes the sound bank while the game runs: synthesis takes a good fraction of a second, and
 /// the window must answer the player meanwhile. The recipes are read and the sound files
 /// registered at once; the effects are then synthesised on a worker thread, and each frame
@@ -54,21 +61,12 @@ class SoundBankLoader final : public host::Component {
     /// Samples of sound made per frame where there is no worker thread: a few milliseconds.
     static constexpr long kSliceSamples = 24000;
     /// Whether the sounds are made on a worker thread (else a slice each frame).
-    static constexpr bool kThreaded =
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        false;
-#else
-        true;
-#endif
+    static constexpr bool kThreaded = kSoundWorkerThread;
 
     /// Sounds asked of the worker and not yet handed to the assistant.
-    std::size_t making() const {
-        return making_;
-    }
+    std::size_t making() const { return making_; }
     /// Sounds the assistant has no samples of: not yet made, or let go.
-    std::size_t unmade() const {
-        return unmade_;
-    }
+    std::size_t unmade() const { return unmade_; }
 
     /// Blocks until the worker has finished a sound that the next frame hands over, or has
     /// nothing left to make: lets a caller step frames up to a sound without guessing at how

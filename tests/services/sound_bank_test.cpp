@@ -7,6 +7,7 @@
 #include "host/resources.hpp"
 #include "host/scene.hpp"
 #include "services/audio_assistant.hpp"
+#include "services/sound_bank_loader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(SoundBankContent, SoundsMadeInSlicesAreTheSoundsMadeWhole) {
     host::RecordingAudio device;
     const SoundBank::Plan plan = SoundBank::Prepare(*content, device);
     ASSERT_FALSE(plan.jobs.empty());
-    constexpr long kBudget = 24000;
+    constexpr long kBudget = SoundBankLoader::kSliceSamples;
     for (const SoundBank::Job& job : plan.jobs) {
         std::vector<host::PcmClip> clips = job.Silent();
         std::size_t next = 0;
