@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with address and undefined-behaviour sanitizers,
 # runs every test, then checks that the release build (game, tests, benchmarks)
-# compiles cleanly with warnings as errors.
+# compiles cleanly with warnings as errors; then builds the browser version and tests it in
+# headless Chromium and under node against the release game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,4 +15,9 @@ ctest --preset asan -j "$jobs"
 cmake --preset release -DMATCH3_WERROR=ON
 cmake --build --preset release -j "$jobs"
 cmake --build --preset release --target format-check
-echo "all tests passed; release build clean"
+
+# The browser build (its libraries cached outside the checkout), played by touch in headless
+# Chromium at a phone's size, and its headless bot against the release game's.
+bash scripts/web.sh build
+bash tests/web/run.sh --native build/release/src/app/match3
+echo "all tests passed; release build clean; browser build tested"

@@ -203,8 +203,15 @@ class LateSounds : public host::Component {
     explicit LateSounds(std::filesystem::path content) : content_(std::move(content)) {}
 
     void Update() override {
-        // The first update comes before the first frame is drawn; the second after it.
-        if (++updates_ < 2) return;
+        // The first update comes before the first frame is drawn; the second after it. A
+        // page has shown its own loading bar before the first frame, and a frame after it
+        // must not stall (no worker thread takes the rest): there the sounds are read before.
+#if defined(__EMSCRIPTEN__)
+        constexpr int kUpdate = 1;
+#else
+        constexpr int kUpdate = 2;
+#endif
+        if (++updates_ < kUpdate) return;
         if (AudioAssistant* audio = AudioAssistant::main) {
             audio->node().AddComponent<SoundBankLoader>(*audio, host::FolderResources(content_));
         }
@@ -336,8 +343,9 @@ SceneBuilder GameSceneFor(const Options& options) {
         if (given.dataDir.empty()) {
             services->store = std::make_unique<host::MemoryKeyValueStore>();
         } else {
-            services->store =
-                std::make_unique<host::FileKeyValueStore>(given.dataDir / kSaveFileName);
+            services->store = std::make_unique<host::FileKeyValueStore>(
+                given.dataDir / kSaveFileName,
+                host::FileKeyValueStoreOptions{.beforeRename = {}, .afterCommit = given.saved});
         }
         const host::FolderResources content(given.content);
         if (language) {

@@ -25,6 +25,9 @@ struct SceneServices {
     std::filesystem::path content;  ///< the content folder
     /// Where saves live; empty: keep them in memory (screenshots never touch a player's saves).
     std::filesystem::path dataDir;
+    /// Called after the saves in `dataDir` were written (the browser build copies them to the
+    /// page's lasting storage); may be empty.
+    std::function<void()> saved = {};
 };
 
 /// Fills a fresh scene with the game (or a demo). False, with a one-line reason naming the

@@ -88,7 +88,7 @@ void DebugPanelView::SyncButtons() {
             auto& button = categoryButtons_[name];
             if (!button) {
                 button = AddControl(*content, "Category_" + name, name, kCategoryWidth,
-                                    Cell(i, 6, kCategoryWidth, 0.0f), [name] {
+                                    Cell(i, 6, kCategoryWidth, 0.0f), [name = name] {
                                         if (DebugPanel::main)
                                             DebugPanel::main->ToggleCategory(name);
                                     });
@@ -108,7 +108,7 @@ void DebugPanelView::SyncButtons() {
             if (!button) {
                 button = AddControl(*content, "Command_" + name, name, kCommandWidth,
                                     Cell(i, 3, kCommandWidth, 0.0f),
-                                    [name] { DebugPanel::Press(name); });
+                                    [name = name] { DebugPanel::Press(name); });
             }
             ++i;
         }

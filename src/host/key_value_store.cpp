@@ -420,6 +420,7 @@ bool FileKeyValueStore::Commit() {
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    if (options_.afterCommit) options_.afterCommit();
     return true;
 }
 

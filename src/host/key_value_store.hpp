@@ -78,6 +78,9 @@ struct FileKeyValueStoreOptions {
     /// file and before it replaces the old one. Returning false stops Commit right there, as
     /// a crash would: the temporary file stays behind and Commit returns false.
     std::function<bool()> beforeRename;
+    /// Called after each Commit that succeeded: the browser build copies its data folder back
+    /// to the page's lasting storage then.
+    std::function<void()> afterCommit = {};
 };
 
 /// A store kept in one text file, read whole at construction and written whole by Commit.

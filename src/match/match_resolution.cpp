@@ -4,6 +4,7 @@
 #include "chips/jam.hpp"
 #include "chips/jelly.hpp"
 #include "grid/level_profile.hpp"
+#include "grid/portable_sort.hpp"
 #include "grid/utils.hpp"
 #include "host/node.hpp"
 #include "session/session_assistant.hpp"
@@ -76,8 +77,9 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& found) {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level) return;
     // Unstable on purpose: equal potentials have no defined order.
-    std::sort(found.begin(), found.end(),
-              [](const Solution& a, const Solution& b) { return a.potential > b.potential; });
+    Utils::PortableSort(found.begin(), found.end(), [](const Solution& a, const Solution& b) {
+        return a.potential > b.potential;
+    });
 
     OccupancyMask mask(level->width, level->height);
     std::vector<const Solution*> taken;
@@ -120,8 +122,9 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& found) {
         }
 
         // Unstable on purpose, like the original ordering of equal stamps.
-        std::sort(s.chips.begin(), s.chips.end(),
-                  [](const Chip* a, const Chip* b) { return a->movementID > b->movementID; });
+        Utils::PortableSort(s.chips.begin(), s.chips.end(), [](const Chip* a, const Chip* b) {
+            return a->movementID > b->movementID;
+        });
         for (const Combinations& row : combinations) {
             if (!Fits(row, s)) continue;
             const auto simple = std::find_if(s.chips.begin(), s.chips.end(), [](const Chip* c) {

@@ -1,6 +1,7 @@
 #include "match/match_tables.hpp"
 
 #include "board/json_reader.hpp"
+#include "grid/portable_sort.hpp"
 #include "host/resources.hpp"
 
 #include <algorithm>
@@ -107,8 +108,9 @@ std::vector<Combinations> MatchTables::ParseCombinations(std::string_view text,
         out.push_back(std::move(row));
     }
     // As the session sorts its table: equal priorities have no defined order.
-    std::sort(out.begin(), out.end(),
-              [](const Combinations& a, const Combinations& b) { return a.priority < b.priority; });
+    Utils::PortableSort(out.begin(), out.end(), [](const Combinations& a, const Combinations& b) {
+        return a.priority < b.priority;
+    });
     return out;
 }
 

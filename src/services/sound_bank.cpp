@@ -107,6 +107,18 @@ void SoundBank::Job::Render(std::vector<host::PcmClip>& clips, std::stop_token s
     if (stop.stop_requested()) clips.clear();
 }
 
+bool SoundBank::Job::RenderPart(std::vector<host::PcmClip>& clips, std::size_t& next,
+                                long budget) const {
+    if (isTrack) return clips.empty() || RenderTrackPart(track, clips.front(), next, budget);
+    while (next < clips.size() && next < variants.size()) {
+        RenderEffect(variants[next], clips[next]);
+        budget -= std::max(static_cast<long>(clips[next].samples.size()), 1L);
+        ++next;
+        if (budget <= 0) break;
+    }
+    return next >= clips.size() || next >= variants.size();
+}
+
 std::vector<host::PcmClip> SoundBank::Job::Synthesize() const {
     std::vector<host::PcmClip> clips = Silent();
     Render(clips);

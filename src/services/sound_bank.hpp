@@ -46,6 +46,10 @@ class SoundBank {
 
         /// The clips: one per variant of an effect, one for a track.
         std::vector<host::PcmClip> Synthesize() const;
+        /// Render a part at a time, for a page with no threads: from step `next` (an
+        /// effect's variant, a track's note) on, about `budget` samples of sound, at least
+        /// one step; true once the clips (made by Silent) hold the whole sound.
+        bool RenderPart(std::vector<host::PcmClip>& clips, std::size_t& next, long budget) const;
         /// Synthesize in two halves: silent clips of the right lengths, allocated by the
         /// caller's thread, then the sound rendered into them on any thread. Rendering
         /// leaves no clips at all once `stop` is asked to, which it heeds between variants

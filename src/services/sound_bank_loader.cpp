@@ -61,7 +61,9 @@ SoundBankLoader::SoundBankLoader(AudioAssistant& assistant, const host::Resource
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
         if (!jobs_[i].isTrack && states_[i] == State::Unmade) Ask(i, false);
     }
-    if (!jobs_.empty()) worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    if constexpr (kThreaded) {
+        if (!jobs_.empty()) worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    }
 }
 
 SoundBankLoader::~SoundBankLoader() {
@@ -75,7 +77,10 @@ void SoundBankLoader::Ask(std::size_t job, bool urgent) {
     {
         const std::lock_guard lock(mutex_);
         if (urgent) {
-            queue_.push_front(std::move(blank));
+            // Without a worker the first sound may be half made: the urgent one comes next.
+            auto at = queue_.begin();
+            if (!kThreaded && sliceNext_ > 0 && at != queue_.end()) ++at;
+            queue_.insert(at, std::move(blank));
         } else {
             queue_.push_back(std::move(blank));
         }
@@ -89,7 +94,10 @@ void SoundBankLoader::AskForCurrentTrack(const AudioAssistant& assistant, bool u
     }
 }
 
-void SoundBankLoader::Work(std::stop_token stop) {
+void SoundBankLoader::Work([[maybe_unused]] std::stop_token stop) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No worker here; RenderSlice does the work.
+#else
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested() && wake_.wait(lock, stop, [&] { return !queue_.empty(); })) {
         Made sound = std::move(queue_.front());
@@ -103,9 +111,25 @@ void SoundBankLoader::Work(std::stop_token stop) {
         finished_.push_back(std::move(sound));
         made_.notify_all();
     }
+#endif
+}
+
+void SoundBankLoader::RenderSlice() {
+    if (queue_.empty()) return;
+    Made& sound = queue_.front();
+    if (!jobs_[sound.job].RenderPart(sound.clips, sliceNext_, kSliceSamples)) return;
+    finished_.push_back(std::move(sound));
+    queue_.pop_front();
+    sliceNext_ = 0;
 }
 
 void SoundBankLoader::AwaitWorker() {
+    if constexpr (!kThreaded) {
+        // Nobody else would finish it: the sound first in the queue is made now.
+        while (!queue_.empty() && finished_.empty())
+            RenderSlice();
+        return;
+    }
     std::unique_lock lock(mutex_);
     made_.wait(lock,
                [&] { return !finished_.empty() || (queue_.empty() && !working_) || stopped_; });
@@ -120,6 +144,7 @@ void SoundBankLoader::Update() {
     }
     // A page on screen now wants its music: it goes before the effects still to make.
     AskForCurrentTrack(*assistant, true);
+    if constexpr (!kThreaded) RenderSlice();
     if (making_ > 0) HandOver(*assistant);
     StartWaitingMusic(*assistant);
     LetGoOfUnwantedTracks(*assistant);
@@ -199,6 +224,7 @@ void SoundBankLoader::Stop() {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
         queue_.clear();
+        sliceNext_ = 0;
         finished_.clear();
     }
     made_.notify_all();

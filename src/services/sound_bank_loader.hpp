@@ -18,6 +18,13 @@
 
 namespace Zarvo {
 
+/// Whether this build has threads: the browser's has none.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kSoundWorkerThread = false;
+#else
+inline constexpr bool kSoundWorkerThread = true;
+#endif
+
 /// Makes the sound bank while the game runs: synthesis takes a good fraction of a second, and
 /// the window must answer the player meanwhile. The recipes are read and the sound files
 /// registered at once; the effects are then synthesised on a worker thread, and each frame
@@ -29,6 +36,9 @@ namespace Zarvo {
 /// has taken over for `kLetGoSeconds`, to be made again when a page asks for it again.
 /// Until its clips arrive an effect is known to the assistant but plays nothing; the track
 /// asked for starts as soon as it is there.
+///
+/// A page without threads (the browser build) makes the sounds on the main thread instead,
+/// a slice of about `kSliceSamples` samples each frame, so no frame stalls on a music loop.
 ///
 /// With music to look after the loader stays for the whole game; otherwise it removes itself
 /// once every effect is made. Destroying it stops the worker within a note and waits for it.
@@ -48,6 +58,10 @@ class SoundBankLoader final : public host::Component {
     /// fades of a page change, so no fade still holds its clip.
     static constexpr float kLetGoSeconds = 1.0f;
     static_assert(kLetGoSeconds > 2.0f * AudioAssistant::kFadeSeconds);
+    /// Samples of sound made per frame where there is no worker thread: a few milliseconds.
+    static constexpr long kSliceSamples = 24000;
+    /// Whether the sounds are made on a worker thread (else a slice each frame).
+    static constexpr bool kThreaded = kSoundWorkerThread;
 
     /// Sounds asked of the worker and not yet handed to the assistant.
     std::size_t making() const { return making_; }
@@ -78,6 +92,8 @@ class SoundBankLoader final : public host::Component {
     void StartWaitingMusic(AudioAssistant& assistant);
     void LetGoOfUnwantedTracks(AudioAssistant& assistant);
     void Work(std::stop_token stop);
+    /// Without a worker: the next slice of the sound first in the queue.
+    void RenderSlice();
     void Stop();
 
     host::Weak<AudioAssistant> assistant_;
@@ -103,6 +119,7 @@ class SoundBankLoader final : public host::Component {
     std::vector<Made> finished_;
     bool working_ = false;
     bool stopped_ = false;
+    std::size_t sliceNext_ = 0;  ///< without a worker: the next step of the queue's first sound
 
     /// Last: it stops and joins before the members it uses go.
     std::jthread worker_;

@@ -124,14 +124,23 @@ std::optional<float> NoteFrequency(std::string_view note) {
     return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
 }
 
+namespace {
+float VoiceSeconds(const Voice& voice) {
+    return voice.envelope.length() > 0.0f
+               ? std::max(voice.envelope.gate, 0.0f) + std::max(voice.envelope.release, kMinRelease)
+               : 0.0f;
+}
+}  // namespace
+
+long VoiceSamples(const Voice& voice, int sampleRate) {
+    return static_cast<long>(std::ceil(VoiceSeconds(voice) * static_cast<float>(sampleRate)));
+}
+
 void RenderVoice(const Voice& voice, int sampleRate, std::vector<float>& out, long offset,
                  bool wrap) {
     const float rate = static_cast<float>(sampleRate);
-    const float length =
-        voice.envelope.length() > 0.0f
-            ? std::max(voice.envelope.gate, 0.0f) + std::max(voice.envelope.release, kMinRelease)
-            : 0.0f;
-    const long count = static_cast<long>(std::ceil(length * rate));
+    const float length = VoiceSeconds(voice);
+    const long count = VoiceSamples(voice, sampleRate);
     const long size = static_cast<long>(out.size());
     if (count <= 0 || size == 0) return;
 
@@ -249,6 +258,21 @@ void RenderTrack(const TrackRecipe& recipe, host::PcmClip& clip, std::stop_token
         RenderVoice(v, clip.sampleRate, clip.samples, offset, true);
     }
     Normalize(clip.samples, recipe.peak);
+}
+
+bool RenderTrackPart(const TrackRecipe& recipe, host::PcmClip& clip, std::size_t& next,
+                     long budget) {
+    if (clip.samples.empty()) return true;
+    while (next < recipe.notes.size()) {
+        const Voice& v = recipe.notes[next++];
+        const long offset = std::lround(static_cast<double>(v.start) * clip.sampleRate);
+        RenderVoice(v, clip.sampleRate, clip.samples, offset, true);
+        budget -= std::max(VoiceSamples(v, clip.sampleRate), 1L);
+        if (budget <= 0) break;
+    }
+    if (next < recipe.notes.size()) return false;
+    Normalize(clip.samples, recipe.peak);
+    return true;
 }
 
 host::PcmClip SynthesizeTrack(const TrackRecipe& recipe, int sampleRate) {

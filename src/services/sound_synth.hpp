@@ -87,6 +87,15 @@ host::PcmClip SilentTrack(const TrackRecipe& recipe, int sampleRate);
 /// asked to, leaving the clip with no samples at all rather than with notes missing.
 void RenderTrack(const TrackRecipe& recipe, host::PcmClip& clip, std::stop_token stop = {});
 
+/// RenderTrack a part at a time, for a page that has no threads and must keep its frames
+/// short: renders the notes from `next` on, moving `next` past each, until about `budget`
+/// samples of voices are made (at least one note); then true once every note is in and the
+/// loop is levelled as RenderTrack levels it. The same samples as RenderTrack in the end.
+bool RenderTrackPart(const TrackRecipe& recipe, host::PcmClip& clip, std::size_t& next,
+                     long budget);
+/// Samples one voice renders at `sampleRate` (its gate and release).
+long VoiceSamples(const Voice& voice, int sampleRate);
+
 /// Adds one voice into `out` starting at sample `offset`; with `wrap` the samples past the
 /// end continue at the start (loops).
 void RenderVoice(const Voice& voice, int sampleRate, std::vector<float>& out, long offset,

@@ -3,6 +3,7 @@
 #include "chips/block.hpp"
 #include "chips/chip.hpp"
 #include "chips/jelly.hpp"
+#include "grid/portable_sort.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
 #include "services/ad_mob_ui_manager.hpp"
@@ -20,8 +21,9 @@ void SessionAssistant::Awake() {
     main = this;
     if (host::Node* admob = scene().Find("Admob")) Admob = admob->GetComponent<AdMobUIManager>();
     // Unstable on purpose: rows of equal priority have no defined order.
-    std::sort(combinations.begin(), combinations.end(),
-              [](const Combinations& a, const Combinations& b) { return a.priority < b.priority; });
+    Utils::PortableSort(
+        combinations.begin(), combinations.end(),
+        [](const Combinations& a, const Combinations& b) { return a.priority < b.priority; });
 }
 
 void SessionAssistant::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "host/resources.hpp"
 #include "host/scene.hpp"
 #include "services/audio_assistant.hpp"
+#include "services/sound_bank_loader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,31 @@ TEST_F(SoundBankContent, MusicLoopsAreWholeBarsSeamlessAndBelowTheEffects) {
         // the quietest effect at its default volume.
         EXPECT_LT(Peak(s) * 0.4f, quietestEffectPeak) << track.name;
         EXPECT_GT(Rms(s), 0.03f) << track.name;  // not silence either
+    }
+}
+
+// A page without threads makes each sound a slice a frame: the slices add up to exactly the
+// sound made in one piece, and a music loop is spread over many frames.
+TEST_F(SoundBankContent, SoundsMadeInSlicesAreTheSoundsMadeWhole) {
+    host::RecordingAudio device;
+    const SoundBank::Plan plan = SoundBank::Prepare(*content, device);
+    ASSERT_FALSE(plan.jobs.empty());
+    constexpr long kBudget = SoundBankLoader::kSliceSamples;
+    for (const SoundBank::Job& job : plan.jobs) {
+        std::vector<host::PcmClip> clips = job.Silent();
+        std::size_t next = 0;
+        int slices = 1;
+        while (!job.RenderPart(clips, next, kBudget)) {
+            ++slices;
+            ASSERT_LT(slices, 100000) << job.name << " never finishes";
+        }
+        const std::vector<host::PcmClip> whole = job.Synthesize();
+        ASSERT_EQ(clips.size(), whole.size()) << job.name;
+        for (std::size_t i = 0; i < clips.size(); ++i)
+            EXPECT_EQ(clips[i].samples, whole[i].samples) << job.name << " clip " << i;
+        if (job.isTrack) {
+            EXPECT_GT(slices, 10) << job.name << " is made in too few slices";
+        }
     }
 }
 
