@@ -16,10 +16,6 @@ namespace {
 
 constexpr host::Color kBannerBack{0.16f, 0.10f, 0.32f, 1.0f};
 
-void SetShown(host::Node* node, bool shown) {
-    if (node && node->activeSelf() != shown) node->SetActive(shown);
-}
-
 // A small "Ad" badge, so nobody takes our own advertisement for a part of the game.
 void AddAdBadge(host::Node& parent, host::Vector2 anchor, host::Vector2 position) {
     host::UIImage* badge =
@@ -35,9 +31,9 @@ void HouseAdsView::Close() {
 }
 
 void HouseAdsView::Update() {
-    SetShown(banner.get(), ads_.bannerShown());
+    if (host::Node* strip = banner.get()) strip->SetActive(ads_.bannerShown());
     const bool open = ads_.interstitialShown();
-    SetShown(interstitial.get(), open);
+    if (host::Node* page = interstitial.get()) page->SetActive(open);
     if (!open) {
         shownFor_ = 0.0;
         return;

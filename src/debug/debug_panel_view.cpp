@@ -50,7 +50,14 @@ host::Vector2 Cell(int i, int across, float width, float top) {
 }
 
 void SetShown(const host::Weak<host::Node>& node, bool shown) {
-    if (host::Node* n = node.get(); n && n->activeSelf() != shown) n->SetActive(shown);
+    if (host::Node* n = node.get()) n->SetActive(shown);
+}
+
+// A control's action on the panel, when there is one.
+std::function<void()> OnPanel(void (DebugPanel::*action)()) {
+    return [action] {
+        if (DebugPanel::main) (DebugPanel::main->*action)();
+    };
 }
 
 }  // namespace
@@ -159,12 +166,8 @@ void BuildDebugPanelView(host::Node& layer) {
     host::UIRect* unlock =
         ui::AddPlaced(layer, "UnlockPanel", {0.5f, 1.0f}, {76.0f, 56.0f}, {0.0f, -32.0f});
     unlock->node().tint = {1.0f, 1.0f, 1.0f, 0.5f};
-    ui::AddButton(
-        unlock->node(), "Unlock", ui::Caption::Symbol("DBG"), {0.5f, 0.5f}, {76.0f, 56.0f}, {},
-        [] {
-            if (DebugPanel::main) DebugPanel::main->Unlock();
-        },
-        22.0f);
+    ui::AddButton(unlock->node(), "Unlock", ui::Caption::Symbol("DBG"), {0.5f, 0.5f},
+                  {76.0f, 56.0f}, {}, OnPanel(&DebugPanel::Unlock), 22.0f);
     view->unlockPanel = &unlock->node();
 
     // Unlocked: a sheet over the upper part of the screen; the board below stays playable.
@@ -182,26 +185,28 @@ void BuildDebugPanelView(host::Node& layer) {
     constexpr float kLinesTop = kCommandsTop - 3.0f * kRow - 8.0f;
     host::UIRect* controls = ui::AddRect(sheet->node(), "ControlPanel");
     controls->StretchWidth(1.0f, kRow, kControlsTop, 1.0f);
-    const float w = 116.0f;
-    const float y = -kRow * 0.5f;
-    AddControl(controls->node(), "Lock", "Lock", w, {8.0f + w * 0.5f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->Lock();
-    });
-    AddControl(controls->node(), "Clear", "Clear", w, {8.0f + w * 1.5f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->Clear();
-    });
-    view->deflogButton = AddControl(controls->node(), "DefLog", "Log", w, {8.0f + w * 2.5f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->ToggleDefLog();
-    });
-    AddControl(controls->node(), "ShowAll", "All", w, {8.0f + w * 3.5f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->ShowAll();
-    });
-    AddControl(controls->node(), "HideAll", "None", w, {8.0f + w * 4.5f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->HideAll();
-    });
-    AddControl(controls->node(), "Close", "\u2715", w * 0.7f, {8.0f + w * 5.35f, y}, [] {
-        if (DebugPanel::main) DebugPanel::main->Close();
-    });
+    struct Control {
+        const char* name;
+        const char* caption;
+        float width;
+        void (DebugPanel::*action)();
+    };
+    const Control row[] = {
+        {"Lock", "Lock", 116.0f, &DebugPanel::Lock},
+        {"Clear", "Clear", 116.0f, &DebugPanel::Clear},
+        {"DefLog", "Log", 116.0f, &DebugPanel::ToggleDefLog},
+        {"ShowAll", "All", 116.0f, &DebugPanel::ShowAll},
+        {"HideAll", "None", 116.0f, &DebugPanel::HideAll},
+        {"Close", "\u2715", 81.0f, &DebugPanel::Close},
+    };
+    float left = 8.0f;
+    for (const Control& c : row) {
+        host::UIButton* button =
+            AddControl(controls->node(), c.name, c.caption, c.width,
+                       {left + c.width * 0.5f, -kRow * 0.5f}, OnPanel(c.action));
+        if (c.action == &DebugPanel::ToggleDefLog) view->deflogButton = button;
+        left += c.width;
+    }
 
     host::UIRect* categories = ui::AddRect(sheet->node(), "CategoryContent");
     categories->StretchWidth(1.0f, 2.0f * kRow, kCategoriesTop, 1.0f);

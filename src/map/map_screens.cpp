@@ -48,14 +48,16 @@ host::Node& AddCounter(host::Node& bar, const char* name, const char* sprite, bo
     return rect->node();
 }
 
-// A round button with a picture and its caption under it, in a bottom corner (`side` -1
-// left, 1 right).
-void AddCornerButton(host::Node& panel, const char* name, const char* sprite,
-                     const char* captionKey, float side, std::function<void()> onClick) {
+// A round button `size` wide with a picture and its caption under it, along the bottom edge
+// (`side` -1 the left corner, 0 the middle, 1 the right corner).
+void AddBottomButton(host::Node& panel, const char* name, const char* sprite,
+                     const char* captionKey, float side, float size,
+                     std::function<void()> onClick) {
     host::UIButton* button =
-        ui::AddButton(panel, name, "", {side < 0.0f ? 0.0f : 1.0f, 0.0f}, {112.0f, 112.0f},
-                      {-side * 80.0f, 110.0f}, std::move(onClick));
-    ui::AddImage(button->node(), "Icon", sprite, {0.5f, 0.5f}, {72.0f, 72.0f}, {0.0f, 6.0f});
+        ui::AddButton(panel, name, "", {(side + 1.0f) * 0.5f, 0.0f}, {size, size},
+                      {-side * 80.0f, 54.0f + size * 0.5f}, std::move(onClick));
+    ui::AddImage(button->node(), "Icon", sprite, {0.5f, 0.5f}, {size * 0.64f, size * 0.64f},
+                 {0.0f, 6.0f});
     ui::FitOneLine(*ui::AddPhrase(button->node(), "Caption", captionKey, {0.5f, 0.0f},
                                   {150.0f, 40.0f}, {0.0f, -22.0f}, 28.0f, true)
                         ->label);
@@ -172,23 +174,17 @@ void BuildLevelList(host::Node& panel) {
         const float lift = admob && admob->BannerShown() ? AdMobUIManager::kBannerHeight : 0.0f;
         bottom->offsetMin.y = lift;
     });
-    AddCornerButton(bottom->node(), "WheelButton", "item_spin", "button_wheel", -1.0f,
+    AddBottomButton(bottom->node(), "WheelButton", "item_spin", "button_wheel", -1.0f, 112.0f,
                     [] { ShowPage("SpinWheel"); });
-    AddCornerButton(bottom->node(), "StoreButton", "store", "button_store", 1.0f, [] {
+    AddBottomButton(bottom->node(), "StoreButton", "store", "button_store", 1.0f, 112.0f, [] {
         Zarvo::BoosterButton::boosterSelectedId.clear();
         ShowPage("Store");
     });
     // A way out of the game for every device (a desktop window has no home button). Not on
     // the back key: that closes whichever popup is over the map.
-    host::UIButton* exit = ui::AddButton(bottom->node(), "ExitButton", "", {0.5f, 0.0f},
-                                         {96.0f, 96.0f}, {0.0f, 102.0f}, [] {
-                                             if (ServiceAssistant::main)
-                                                 ServiceAssistant::main->Quit();
-                                         });
-    ui::AddImage(exit->node(), "Icon", "exit_door", {0.5f, 0.5f}, {60.0f, 60.0f}, {0.0f, 6.0f});
-    ui::FitOneLine(*ui::AddPhrase(exit->node(), "Caption", "button_exit", {0.5f, 0.0f},
-                                  {150.0f, 40.0f}, {0.0f, -22.0f}, 28.0f, true)
-                        ->label);
+    AddBottomButton(bottom->node(), "ExitButton", "exit_door", "button_exit", 0.0f, 96.0f, [] {
+        if (ServiceAssistant::main) ServiceAssistant::main->Quit();
+    });
 }
 
 void BuildLevelSelectedPopup(host::Node& panel) {

@@ -40,8 +40,7 @@ constexpr std::array<PerLeave, 2> kLeaves{{
 void ShowAskedOnly(host::Node& parent, const std::array<host::Node*, 2>& nodes) {
     parent.AddComponent<ViewBinding>([nodes] {
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const bool asked = kLeaves[i].leave == QuitConfirm::asked();
-            if (nodes[i]->activeSelf() != asked) nodes[i]->SetActive(asked);
+            nodes[i]->SetActive(kLeaves[i].leave == QuitConfirm::asked());
         }
     });
 }

@@ -108,10 +108,8 @@ host::Routine ServiceAssistant::LevelMapPopupRoutine(std::string page) {
 
 void ServiceAssistant::RateIt() {
     Open(GetAppLink(true));
-    rate_it_showed = true;
-    store_.SetInt(kRatedKey, 1);
-    store_.Commit();
-    ShowPage("LevelList");
+    // Rated, like declined, is an answer for good.
+    NoThanks();
 }
 
 void ServiceAssistant::Later() {
