@@ -3,6 +3,7 @@
 // so every run draws the same frames.
 #include "app/bot_player.hpp"
 #include "app/command_line.hpp"
+#include "app/play_actions.hpp"
 #include "app/game_scene.hpp"
 #include "host/audio.hpp"
 #include "host/input.hpp"
@@ -47,7 +48,7 @@ class PlayedLevel {
         host::Input::Get().EndFrame();
         if (Zarvo::SessionAssistant* session = Zarvo::SessionAssistant::main) {
             bot_.Watch(*session);
-            bot_.Act(*session);
+            bot_.Act(*session, actions_, scene_);
         }
     }
 
@@ -66,6 +67,7 @@ class PlayedLevel {
     app::SceneBuilder build_;
     host::Scene scene_;
     app::BotPlayer bot_;
+    app::PlayActions actions_;
     bool ok_ = false;
 };
 

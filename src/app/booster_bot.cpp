@@ -1,14 +1,12 @@
 #include "app/booster_bot.hpp"
 
+#include "app/play_actions.hpp"
+
 #include "board/slot.hpp"
 #include "boosters/booster_logics.hpp"
 #include "boosters/booster_shake.hpp"
 #include "chips/chip.hpp"
-#include "host/node.hpp"
-#include "host/scene.hpp"
-#include "input/control_assistant.hpp"
 #include "profile/profile_assistant.hpp"
-#include "services/content_assistant.hpp"
 #include "session/session_assistant.hpp"
 
 #include <array>
@@ -22,15 +20,14 @@ using Zarvo::Slot;
 
 struct Turn {
     const char* item;
-    const char* logic;  ///< content pool name; nullptr for the shaker
     float resourceBelow;
 };
 
 constexpr std::array<Turn, 4> kTurns = {{
-    {"spoon", "BoosterCut", 0.8f},
-    {"finger", "BoosterFinger", 0.6f},
-    {"hand", "BoosterSwitch", 0.4f},
-    {"shaker", nullptr, 0.2f},
+    {"spoon", 0.8f},
+    {"finger", 0.6f},
+    {"hand", 0.4f},
+    {"shaker", 0.2f},
 }};
 
 bool Holds(const char* item) {
@@ -49,23 +46,27 @@ Slot* OrdinaryCell(bool paired) {
     return nullptr;
 }
 
+std::string CellWords(const Slot& cell) {
+    return std::to_string(cell.x()) + ' ' + std::to_string(cell.y());
+}
+
 }  // namespace
 
-bool BoosterBot::Act(Zarvo::SessionAssistant& session, host::Scene& scene) {
-    if (Zarvo::IBoosterLogic* logic = logic_.get()) {
+bool BoosterBot::Act(Zarvo::SessionAssistant& session, host::Scene& scene, PlayActions& actions) {
+    if (Zarvo::IBoosterLogic* logic = actions.logic()) {
         if (dynamic_cast<Zarvo::BoosterSwitch*>(logic)) {
             // The hand listens for a swipe: give it one, once the board rests.
             if (Slot* cell = OrdinaryCell(true); cell && session.CanIWait())
-                Zarvo::ControlAssistant::swap.Invoke(cell->chip(), Zarvo::Utils::Side::Right);
+                actions.Do("hand " + CellWords(*cell) + " Right", session, scene);
         } else {
-            logic->Pick(OrdinaryCell(false));
+            const Slot* cell = OrdinaryCell(false);
+            actions.Do(cell ? "pick " + CellWords(*cell) : std::string("pick -"), session, scene);
         }
         return true;
     }
-    if (shaker_.get()) {
+    if (actions.shaker()) {
         if (Zarvo::BoosterShake::busy) return true;
-        shaker_.get()->Destroy();
-        shaker_ = nullptr;
+        actions.Do("shaker-done", session, scene);
     }
     // Nobody spends a booster once the target is reached: the rest of the moves are the
     // bonus phase's, and a booster then would pause the session while it ends.
@@ -76,16 +77,8 @@ bool BoosterBot::Act(Zarvo::SessionAssistant& session, host::Scene& scene) {
     if (session.GetResource() >= turn.resourceBelow) return false;
     ++next_;
     if (!Holds(turn.item)) return false;
-    if (!turn.logic) {
-        host::Node* node = scene.CreateNode("BotShaker");
-        node->AddComponent<Zarvo::BoosterShake>()->BoosterActivate();
-        shaker_ = node;
-        return true;
-    }
-    Zarvo::ContentAssistant* content = Zarvo::ContentAssistant::main;
-    host::Node* node = content ? content->GetItem(turn.logic, {0.0f, 0.0f, 0.0f}) : nullptr;
-    logic_ = node ? node->GetComponent<Zarvo::IBoosterLogic>() : nullptr;
-    return logic_.get() != nullptr;
+    actions.Do(std::string("booster ") + turn.item, session, scene);
+    return actions.logic() != nullptr || actions.shaker() != nullptr;
 }
 
 }  // namespace app

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "host/weak.hpp"
-
 #include <string>
 
 namespace Zarvo {
-class IBoosterLogic;
 class SessionAssistant;
 }  // namespace Zarvo
 
 namespace host {
-class Node;
 class Scene;
 }  // namespace host
 
 namespace app {
+
+class PlayActions;
 
 /// Uses each in-level booster once in a play without a window, so the report can weigh what
 /// a booster is worth: the spoon when a fifth of the limit is used, then the finger, the hand
@@ -23,13 +21,12 @@ namespace app {
 class BoosterBot {
   public:
     /// One frame: starts the next booster when its moment has come and the board rests, and
-    /// aims a running one. True while a booster is at work (the move bot should wait).
-    bool Act(Zarvo::SessionAssistant& session, host::Scene& scene);
+    /// aims a running one, through `actions`. True while a booster is at work (the move bot
+    /// should wait).
+    bool Act(Zarvo::SessionAssistant& session, host::Scene& scene, PlayActions& actions);
 
   private:
     int next_ = 0;
-    host::Weak<Zarvo::IBoosterLogic> logic_;
-    host::Weak<host::Node> shaker_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/bot_player.hpp"
 
+#include "app/play_actions.hpp"
+
 #include "grid/level_profile.hpp"
 #include "session/session_assistant.hpp"
 
@@ -16,8 +18,8 @@ void BotPlayer::Watch(const Zarvo::SessionAssistant& session) {
     rest_ = session.CanIWait() && !session.swaping ? rest_ + 1 : 0;
 }
 
-void BotPlayer::Act(Zarvo::SessionAssistant& session) {
-    if (session.wait) session.Continue();
+void BotPlayer::Act(Zarvo::SessionAssistant& session, PlayActions& actions, host::Scene& scene) {
+    if (session.wait) actions.Do("decline", session, scene);
     const Zarvo::LevelProfile* level = Zarvo::LevelProfile::main.get();
     if (!level || rest_ < kRestFramesBeforeAMove || !session.iteraction) return;
     const bool resourceLeft = level->limitation == Zarvo::Limitation::Time ? session.timeLeft > 0.0f
@@ -35,7 +37,9 @@ void BotPlayer::Act(Zarvo::SessionAssistant& session) {
             return a.potencial < b.potencial;
         });
     }
-    session.SwapByPlayer(*move, false, false);
+    actions.Do("swap " + std::to_string(move->from.x) + ' ' + std::to_string(move->from.y) + ' ' +
+                   std::to_string(move->to.x) + ' ' + std::to_string(move->to.y),
+               session, scene);
     rest_ = 0;
 }
 

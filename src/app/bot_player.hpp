@@ -10,7 +10,13 @@ namespace Zarvo {
 class SessionAssistant;
 }
 
+namespace host {
+class Scene;
+}
+
 namespace app {
+
+class PlayActions;
 
 /// Plays a level as a patient player would: once the board has rested for half a second it
 /// swaps one of the moves that move search lists, and it declines every offer of more moves
@@ -28,8 +34,8 @@ class BotPlayer {
     /// Counts the frames the board has been at rest.
     void Watch(const Zarvo::SessionAssistant& session);
     /// Declines an offer, and makes a move when the board has rested long enough and the
-    /// limit has something left.
-    void Act(Zarvo::SessionAssistant& session);
+    /// limit has something left, both through `actions`.
+    void Act(Zarvo::SessionAssistant& session, PlayActions& actions, host::Scene& scene);
 
     /// Frames the board has been at rest without a move.
     int restFrames() const { return rest_; }

@@ -53,13 +53,20 @@ ParseResult Fail(std::string message) {
 std::string UsageText() {
     return "usage:\n"
            "  match3 [--content DIR] [--data-dir DIR] [--lang CODE] [--demo | --sprite-sheet]\n"
-           "         [--log-first-frame] [--debug] [--ads none|house]\n"
+           "         [--log-first-frame] [--debug] [--ads none|house] [--record FILE]\n"
            "                                                     open the game window\n"
-           "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--replay FILE]\n"
+           "  match3 play --level N [--headless] [--bot greedy|random] [--seed S] [--record FILE]\n"
            "              [--check-invariants] [--startup-boosters bombs,rainbow,ladybird] "
            "[--boosters]\n"
-           "                                                     play one level, print a JSON "
-           "summary\n"
+           "                                                     a bot plays one level: headless "
+           "it prints a\n"
+           "                                                     JSON summary, else the window "
+           "shows it\n"
+           "  match3 play --replay FILE [--headless] [--speed N] [--check-invariants]\n"
+           "                                                     play a recorded game back "
+           "(headless: its JSON\n"
+           "                                                     summary; in the window N steps "
+           "a frame)\n"
            "  match3 report [--levels A-B] [--seeds A-B] [--bot greedy|random] [--jobs J]\n"
            "                [--startup-boosters LIST] [--boosters] [--chart FILE.svg]\n"
            "                                                     play every level with every seed "
@@ -91,7 +98,10 @@ std::string UsageText() {
            "                   is given\n"
            "  --map-level N    screenshot: the map opens with levels 1 to N open, at level N\n"
            "  --chart FILE     report: also draw the difficulty curve (win rate and stars per\n"
-           "                   level, the map's chapters, the tuning bands) as SVG\n";
+           "                   level, the map's chapters, the tuning bands) as SVG\n"
+           "  --record FILE    window and play: also write the game's recording to FILE (the\n"
+           "                   window keeps the last games of each level in DATA/replays/)\n"
+           "  --speed N        play --replay in the window: N steps a frame, 1 to 16\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -152,7 +162,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail("--bot is 'greedy' or 'random'");
             o.botPlays = true;
         } else if (o.command == Command::Play && a == "--replay") {
-            if (!value(o.replay)) return Fail("--replay needs a file");
+            if (!value(o.replay) || o.replay.empty()) return Fail("--replay needs a file");
+        } else if (o.command == Command::Play && a == "--speed") {
+            if (!value(v) || !ParseNumber(v, o.speed) || o.speed < 1 || o.speed > 16)
+                return Fail("--speed needs a number of steps a frame from 1 to 16");
+        } else if ((o.command == Command::Play || o.command == Command::Window) &&
+                   a == "--record") {
+            if (!value(o.record) || o.record.empty()) return Fail("--record needs a file");
         } else if (o.command == Command::Play && a == "--check-invariants") {
             o.checkInvariants = true;
         } else if ((o.command == Command::Play || o.command == Command::Report) &&
@@ -222,6 +238,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return Fail("screenshot needs --out FILE.png");
     if (o.demo && o.spriteSheet)
         return Fail("--demo and --sprite-sheet draw different scenes; pick one");
+    if (o.speed != 1 && o.replay.empty())
+        return Fail("--speed plays a recording faster; it goes with --replay FILE");
+    if (!o.record.empty() && !o.replay.empty())
+        return Fail("--replay plays a recording back; it makes none (leave out --record)");
+    if (!o.record.empty() && (o.demo || o.spriteSheet))
+        return Fail("--record records the game; the demo and the sprite sheet are no game");
     return {o, ""};
 }
 

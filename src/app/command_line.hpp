@@ -41,7 +41,12 @@ struct Options {
     std::string page;
     /// screenshot: open the map with levels 1 to this one open (0: as the profile stands).
     int mapLevel = 0;
+    /// play: the recording to play back.
     std::string replay;
+    /// play --replay in the window: steps shown per frame (1: as it was played).
+    int speed = 1;
+    /// Window and play: also write the recording of the game to this file.
+    std::string record;
     // screenshot: step `frames` frames of 1/60 s, draw the last one into `out` (PNG)
     int frames = 1;
     std::string out;

@@ -316,23 +316,29 @@ std::string DescribeFaults(const std::vector<ContentFault>& faults,
     return text;
 }
 
-SceneBuilder GameSceneFor(const Options& options) {
-    const bool window = options.command == Command::Window;
-    const int level = window ? 0 : options.level;
+namespace {
+
+// How GameSceneFor builds: for the window, for a picture, or for a recording played back.
+struct SceneRecipe {
+    bool window = false;
+    bool devicePlatform = false;  ///< the device's own languages, links and quitting
+    bool lateSounds = false;      ///< the sounds are made after the first frame
+    int level = 0;
+    std::optional<Language> language;
+    bool debugPanel = false;
+    bool houseAds = false;
+    bool mapOffers = false;
+    bool sounds = true;
+    std::vector<std::string> platformLanguages{"en"};
+    host::PlatformKind platformKind = host::PlatformKind::Other;
+};
+
+SceneBuilder BuildFrom(const SceneRecipe& recipe) {
     auto services = std::make_shared<Services>();
-    const std::optional<Language> language = options.language;
-#ifdef NDEBUG
-    constexpr bool kDebugBuild = false;
-#else
-    constexpr bool kDebugBuild = true;
-#endif
-    // A debug build's window always has the panel; pictures only when asked, so they show
-    // what a player sees.
-    const bool debugPanel = options.debugPanel || (window && kDebugBuild);
-    const bool houseAds = options.ads == "house";
-    return [services, level, window, language, debugPanel, houseAds](
-               host::Scene& scene, const SceneServices& given, std::string& error) {
-        if (window) {
+    return [services, recipe](host::Scene& scene, const SceneServices& given, std::string& error) {
+        if (given.seed) {
+            scene.random().Seed(*given.seed);
+        } else if (recipe.window) {
             // A player's every game is a new one; screenshots keep their seed and so their
             // picture.
             const std::uint64_t seed =
@@ -348,7 +354,7 @@ SceneBuilder GameSceneFor(const Options& options) {
                 host::FileKeyValueStoreOptions{.beforeRename = {}, .afterCommit = given.saved});
         }
         const host::FolderResources content(given.content);
-        if (language) {
+        if (const std::optional<Language> language = recipe.language) {
             const std::vector<Language> shipped = LanguageCatalogue::Load(content).languages;
             if (std::find(shipped.begin(), shipped.end(), *language) == shipped.end()) {
                 std::string names;
@@ -360,37 +366,97 @@ SceneBuilder GameSceneFor(const Options& options) {
             }
         }
         // The window asks the desktop which language its user reads; pictures and tools
-        // always start from English unless told otherwise.
-        if (window) {
+        // always start from English unless told otherwise, and a recording from the
+        // languages its device spoke.
+        if (recipe.devicePlatform) {
             services->platform = std::make_unique<host::sdl::SdlPlatform>();
         } else {
-            services->platform = std::make_unique<host::FixedPlatform>();
+            services->platform =
+                std::make_unique<host::FixedPlatform>(recipe.platformLanguages, recipe.platformKind);
         }
         services->billing = MakeBilling(content, given.dataDir);
-        if (houseAds) {
+        if (recipe.houseAds) {
             services->ads = std::make_unique<host::HouseAds>();
         } else {
             services->ads = std::make_unique<host::NoAds>();
         }
-        const GameServices game{*services->store,    given.audio,        services->clock,
+        const host::Clock& clock = given.clock ? *given.clock : services->clock;
+        const GameServices game{*services->store,    given.audio,        clock,
                                 *services->platform, *services->billing, services->ads.get()};
-        GameSceneOptions sceneOptions{level, !window, language};
-        // The map's offers belong to the player's game; a picture of the map stays quiet.
-        sceneOptions.mapOffers = window;
-        sceneOptions.debugPanel = debugPanel;
+        GameSceneOptions sceneOptions{recipe.level, recipe.sounds, recipe.language};
+        sceneOptions.mapOffers = recipe.mapOffers;
+        sceneOptions.debugPanel = recipe.debugPanel;
         const auto faults = BuildGameScene(scene, content, game, sceneOptions);
         if (!faults.empty()) {
             error = DescribeFaults(faults, given.content);
             return false;
         }
-        if (window) scene.CreateNode("LateSounds")->AddComponent<LateSounds>(given.content);
-        if (level > 0 && !Level::all.count(level)) {
-            error = "there is no level " + std::to_string(level) + " (the content has " +
+        if (recipe.lateSounds) scene.CreateNode("LateSounds")->AddComponent<LateSounds>(given.content);
+        if (recipe.level > 0 && !Level::all.count(recipe.level)) {
+            error = "there is no level " + std::to_string(recipe.level) + " (the content has " +
                     std::to_string(Level::all.size()) + ")";
             return false;
         }
         return true;
     };
+}
+
+}  // namespace
+
+GameSetup WindowGameSetup(const Options& options) {
+#ifdef NDEBUG
+    constexpr bool kDebugBuild = false;
+#else
+    constexpr bool kDebugBuild = true;
+#endif
+    GameSetup setup;
+    // A debug build's window always has the panel; pictures only when asked, so they show
+    // what a player sees.
+    setup.debugPanel = options.debugPanel || kDebugBuild;
+    setup.ads = options.ads;
+    setup.language = options.language;
+    // The map's offers belong to the player's game.
+    setup.mapOffers = true;
+    return setup;
+}
+
+SceneBuilder GameSceneFor(const Options& options) {
+    const bool window = options.command == Command::Window;
+    if (window) {
+        const GameSetup setup = WindowGameSetup(options);
+        SceneRecipe recipe;
+        recipe.window = recipe.devicePlatform = recipe.lateSounds = true;
+        recipe.language = setup.language;
+        recipe.debugPanel = setup.debugPanel;
+        recipe.houseAds = setup.ads == "house";
+        recipe.mapOffers = setup.mapOffers;
+        recipe.sounds = false;
+        return BuildFrom(recipe);
+    }
+    SceneRecipe recipe;
+    recipe.level = options.level;
+    recipe.language = options.language;
+    recipe.debugPanel = options.debugPanel;
+    recipe.houseAds = options.ads == "house";
+    // A picture of the map stays quiet.
+    recipe.mapOffers = false;
+    return BuildFrom(recipe);
+}
+
+SceneBuilder GameSceneFor(const GameSetup& setup, SceneUse use) {
+    SceneRecipe recipe;
+    recipe.window = use != SceneUse::Playback;
+    recipe.devicePlatform = use == SceneUse::Window;
+    recipe.lateSounds = use != SceneUse::Playback;
+    recipe.level = setup.sceneLevel;
+    recipe.language = setup.language;
+    recipe.debugPanel = setup.debugPanel;
+    recipe.houseAds = setup.ads == "house";
+    recipe.mapOffers = setup.mapOffers;
+    recipe.sounds = false;
+    recipe.platformLanguages = setup.platformLanguages;
+    recipe.platformKind = setup.platformKind;
+    return BuildFrom(recipe);
 }
 
 }  // namespace app

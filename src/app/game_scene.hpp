@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.hpp"
+#include "app/game_recording.hpp"
 #include "app/window_runner.hpp"
 #include "board/content_fault.hpp"
 #include "localization/language.hpp"
@@ -92,5 +93,20 @@ inline constexpr const char* kSandboxJournalName = "sandbox-billing.txt";
 /// `options.level` started at once. Fails with DescribeFaults on broken content, and when
 /// that level does not exist.
 SceneBuilder GameSceneFor(const Options& options);
+
+/// The window's game as `options` set it up: the panel, the advertising, the language; the
+/// seed, the clock, the device and the screen are the runner's to fill in.
+GameSetup WindowGameSetup(const Options& options);
+
+/// Where a recorded game's scene runs.
+enum class SceneUse {
+    Window,          ///< played in the window: the device's own platform, sounds after the first frame
+    WindowPlayback,  ///< a recording shown in the window: the recorded platform, sounds
+    Playback,        ///< a recording played without a window: the recorded platform, no sound
+};
+
+/// The game of a recording's setup, for `use`. The runner hands over the setup's seed and
+/// clock (SceneServices).
+SceneBuilder GameSceneFor(const GameSetup& setup, SceneUse use);
 
 }  // namespace app

@@ -2,7 +2,12 @@
 
 #include "app/booster_bot.hpp"
 #include "app/bot_player.hpp"
+#include "app/content_version.hpp"
 #include "app/game_scene.hpp"
+#include "app/play_actions.hpp"
+#include "app/recording_files.hpp"
+#include "app/game_window.hpp"
+#include "app/replay_command.hpp"
 #include "app/window_runner.hpp"
 #include "board/board_invariants.hpp"
 #include "board/field_assistant.hpp"
@@ -15,14 +20,18 @@
 #include "host/clock.hpp"
 #include "host/headless_loop.hpp"
 #include "host/key_value_store.hpp"
+#include "host/replay.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
 #include "host/time.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/profile_settings.hpp"
+#include "session/game_state_hash.hpp"
 #include "session/session_assistant.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -68,7 +77,8 @@ std::string HeadlessPlayResult::ToJson() const {
     line.insert(line.size() - 1, ", \"left_at_target\": " + std::to_string(leftAtTarget) +
                                      ", \"bonus_bombs\": " + std::to_string(bonusBombs) +
                                      ", \"powerups\": " + powerups + ", \"blockers\": " + blockers +
-                                     ", \"boosters\": " + boosters);
+                                     ", \"boosters\": " + boosters + ", \"state\": \"" + state +
+                                     "\"");
     return line;
 }
 
@@ -81,6 +91,26 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
     const std::clock_t cpuStart = std::clock();
     error.clear();
     Zarvo::Level::ResetRegistry();
+    // A recording's play keeps its saves in a folder of its own, never the player's.
+    std::optional<ScratchFolder> scratch;
+    std::string dataDir = options.dataDir;
+    if (options.replay) {
+        dataDir.clear();
+        if (!PrepareRecordedFiles(*options.replay, scratch, error)) return result;
+        if (scratch) dataDir = scratch->path().string();
+    }
+    if (host::Replay* record = options.record) {
+        record->Set("mode", "play");
+        record->Set("seed", std::to_string(options.seed));
+        record->Set("level", std::to_string(options.level));
+        record->Set("bot", options.bot);
+        std::string startup;
+        for (const std::string& item : options.startupBoosters)
+            startup += (startup.empty() ? "" : ",") + item;
+        if (!startup.empty()) record->Set("startup-boosters", startup);
+        record->Set("check-invariants", options.checkInvariants ? "1" : "0");
+        if (!dataDir.empty()) TakeDownFiles(dataDir, *record);
+    }
     {
         // Declared before the scene: the profile writes to them until the scene ends.
         std::unique_ptr<host::FileKeyValueStore> store;
@@ -90,10 +120,10 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         for (const Zarvo::ContentFault& f : faults)
             error += f.ToString() + "\n";
         if (!faults.empty()) return result;
-        if (!options.dataDir.empty()) {
+        if (!dataDir.empty()) {
             // The player's own profile: a won level is stored as the game stores it.
-            store = std::make_unique<host::FileKeyValueStore>(
-                std::filesystem::path(options.dataDir) / kSaveFileName);
+            store = std::make_unique<host::FileKeyValueStore>(std::filesystem::path(dataDir) /
+                                                              kSaveFileName);
             auto* profiles = scene.CreateNode("ProfileAssistant")
                                  ->AddComponent<Zarvo::ProfileAssistant>(*store, clock);
             profiles->firstStartMenuSkiping = false;
@@ -126,7 +156,7 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
             for (const std::string& item : options.startupBoosters) {
                 if (profiles && profiles->local_profile &&
                     profiles->local_profile->Get(item) <= 0) {
-                    error = "the profile in " + options.dataDir + " holds no \"" + item + "\"\n";
+                    error = "the profile in " + dataDir + " holds no \"" + item + "\"\n";
                     return result;
                 }
             }
@@ -134,6 +164,19 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         Zarvo::SUBoosterButton::bag = options.startupBoosters;
         Zarvo::FieldAssistant::main->StartLevel();
         BoosterBot boosters;
+        PlayActions actions;
+        if (host::Replay* record = options.record) {
+            actions.done = [record, &loop](const std::string& action) {
+                host::ReplayEvent event;
+                event.frame = loop.nextFrame();
+                event.action = action;
+                record->events.push_back(std::move(event));
+            };
+        }
+        static const std::vector<host::ReplayEvent> kNone;
+        const std::vector<host::ReplayEvent>& recorded =
+            options.replay ? options.replay->events : kNone;
+        std::size_t next = 0;
 
         BotPlayer bot(options.bot, options.seed);
         SessionAssistant* session = SessionAssistant::main;
@@ -143,6 +186,8 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         result.end = "stalled";
         while (loop.nextFrame() < static_cast<std::uint64_t>(options.maxFrames)) {
             loop.Step();
+            // Kept up to date, so that a play cut short by a fault still has its end.
+            if (options.record) options.record->end = loop.nextFrame();
             if (!started) {
                 if (!session->isPlaying) continue;
                 started = true;
@@ -180,9 +225,26 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                 result.end = "stuck";
                 break;
             }
-            if (options.useBoosters && boosters.Act(*session, scene)) continue;
-            bot.Act(*session);
+            if (options.replay) {
+                // What the bots did then, where they did it; the bots themselves stay out.
+                for (; next < recorded.size() && recorded[next].frame <= loop.nextFrame(); ++next) {
+                    if (recorded[next].kind != host::ReplayEvent::Kind::Action) continue;
+                    if (!actions.Apply(recorded[next].action, *session, scene, error)) {
+                        error = "frame " + std::to_string(recorded[next].frame) + ": " + error +
+                                "\n";
+                        return result;
+                    }
+                }
+                continue;
+            }
+            if (options.useBoosters && boosters.Act(*session, scene, actions)) continue;
+            bot.Act(*session, actions, scene);
         }
+        for (; next < recorded.size(); ++next) {
+            if (recorded[next].kind == host::ReplayEvent::Kind::Action) ++result.unplayed;
+        }
+        if (options.record) options.record->end = loop.nextFrame();
+        result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
         result.won = result.end == "won";
         result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;
         result.bonusBombs = session->bonusBombs;
@@ -202,14 +264,34 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
     return result;
 }
 
+namespace {
+
+// Where a play that broke leaves the recording that reproduces it: the data folder, or the
+// system's temporary folder.
+std::filesystem::path BrokenPlayFile(const Options& options, const std::string& what) {
+    std::error_code ec;
+    const std::filesystem::path folder = options.dataDir.empty()
+                                             ? std::filesystem::temp_directory_path(ec)
+                                             : std::filesystem::path(options.dataDir);
+    return folder / ("match3-" + what + "-level-" + std::to_string(options.level) + "-seed-" +
+                     std::to_string(options.seed) + ".replay");
+}
+
+// " (the recording that reproduces it: FILE)", or why there is none.
+std::string KeepBrokenPlay(const Options& options, const std::string& what,
+                           const host::Replay& record) {
+    const std::filesystem::path file = BrokenPlayFile(options, what);
+    std::string error;
+    if (!WriteRecording(file, record, error)) return " (" + error + ")";
+    return "; the recording that reproduces it: " + file.string() +
+           " ('match3 play --replay " + file.string() + " --headless')";
+}
+
+}  // namespace
+
 int RunPlayCommand(const Options& options) {
-    if (!options.headless || !options.replay.empty()) {
-        std::fputs(
-            "match3 play: only --headless play with a bot is part of this build; see "
-            "--help.\n",
-            stderr);
-        return 3;
-    }
+    if (!options.replay.empty()) return RunReplayCommand(options);
+    if (!options.headless) return RunBotWindow(options);
     const std::filesystem::path folder = FindContentFolder(options);
     if (!std::filesystem::is_directory(folder)) {
         std::fprintf(stderr, "match3: content folder %s does not exist\n", folder.string().c_str());
@@ -223,16 +305,34 @@ int RunPlayCommand(const Options& options) {
     play.checkInvariants = options.checkInvariants;
     play.startupBoosters = options.startupBoosters;
     play.useBoosters = options.useBoosters;
+    // Every play is taken down: a play that breaks leaves what reproduces it.
+    host::Replay record;
+    record.Set("content", ContentVersion(folder));
+    play.record = &record;
     std::string error;
-    const HeadlessPlayResult result = PlayHeadless(play, host::FolderResources(folder), error);
+    HeadlessPlayResult result;
+    try {
+        result = PlayHeadless(play, host::FolderResources(folder), error);
+    } catch (const std::exception& fault) {
+        std::fprintf(stderr, "match3: internal fault: %s%s\n", fault.what(),
+                     KeepBrokenPlay(options, "fault", record).c_str());
+        return 1;
+    }
     if (!error.empty()) {
         std::fputs(error.c_str(), stderr);
         return 1;
     }
+    record.Set("state", result.state);
     std::printf("%s\n", result.ToJson().c_str());
+    int status = result.end == "stalled" || result.end == "broken" ? 1 : 0;
+    if (!options.record.empty() && !WriteRecording(options.record, record, error)) {
+        std::fprintf(stderr, "match3: %s\n", error.c_str());
+        status = 1;
+    }
     if (!result.invariantFault.empty())
-        std::fprintf(stderr, "match3: the board broke: %s\n", result.invariantFault.c_str());
-    return result.end == "stalled" || result.end == "broken" ? 1 : 0;
+        std::fprintf(stderr, "match3: the board broke: %s%s\n", result.invariantFault.c_str(),
+                     KeepBrokenPlay(options, "broken", record).c_str());
+    return status;
 }
 
 }  // namespace app

@@ -8,7 +8,8 @@
 
 namespace host {
 class Resources;
-}
+struct Replay;
+}  // namespace host
 
 namespace app {
 
@@ -29,6 +30,13 @@ struct HeadlessPlayOptions {
     std::vector<std::string> startupBoosters;
     /// The bot uses each in-level booster once (spoon, finger, hand, shaker).
     bool useBoosters = false;
+    /// Plays the actions of this recording at their frames instead of letting the bots
+    /// choose; null: the bots play.
+    const host::Replay* replay = nullptr;
+    /// Takes down the play as it goes: the setting up in its header (and, with `dataDir`, the
+    /// save file as the play found it), each action at its frame, the frame it ended at.
+    /// Null: nothing is taken down.
+    host::Replay* record = nullptr;
 };
 
 /// What a headless play came to.
@@ -65,6 +73,10 @@ struct HeadlessPlayResult {
     std::string boosters = "{}";
     /// The first broken board invariant and its frame, with checkInvariants; empty otherwise.
     std::string invariantFault;
+    /// GameStateHash of the board and session as the play ended, 16 hex digits.
+    std::string state;
+    /// Playing a recording: its actions that came after the game had ended.
+    std::size_t unplayed = 0;
 
     /// One line of JSON with every field.
     std::string ToJson() const;
@@ -79,9 +91,11 @@ struct HeadlessPlayResult {
 HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::Resources& content,
                                 std::string& error);
 
-/// `match3 play`: with --headless, plays the level and prints the result's JSON line on
-/// standard output. Exit status 0 when the play came to an end, 1 when it stalled or the
-/// content is faulty (each fault on standard error), 3 for a form of play this build lacks.
+/// `match3 play`: with --headless, plays the level (or the --replay recording) and prints the
+/// result's JSON line on standard output; without, shows the bot's game (or the recording) in
+/// the window. Exit status 0 when the play came to an end, 1 when it stalled, broke, or the
+/// content, the recording or the file to record into is faulty (each fault on standard
+/// error).
 int RunPlayCommand(const Options& options);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/content_dir.hpp"
 #include "app/demo_scene.hpp"
 #include "app/game_scene.hpp"
+#include "app/game_window.hpp"
 #include "app/headless_play.hpp"
 #include "app/level_report.hpp"
 #include "app/pages_builder.hpp"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             if (o.command == app::Command::Screenshot && !o.levelGiven &&
                 (o.mapLevel > 0 || app::PagesBuilder::ShowsMap(o.page)))
                 o.level = 0;
+            if (o.command == app::Command::Window && !o.demo && !o.spriteSheet)
+                return app::RunGameWindow(o);
             const app::SceneBuilder scene =
                 o.demo || o.spriteSheet ? app::DemoSceneFor(o) : app::GameSceneFor(o);
             return o.command == app::Command::Window ? app::RunWindow(o, scene)

@@ -1,6 +1,7 @@
 #include "app/screenshot.hpp"
 
 #include "app/bot_player.hpp"
+#include "app/play_actions.hpp"
 #include "grid/level_profile.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
@@ -72,6 +73,7 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
         if (options.level <= 0 && Zarvo::ProfileAssistant::main)
             Zarvo::ProfileAssistant::main->firstStartMenuSkiping = false;
         BotPlayer bot(options.bot, options.seed);
+        PlayActions actions;
         for (int frame = 0; frame < options.frames; ++frame) {
             scene.Step(1.0f / 60.0f);
             input.EndFrame();
@@ -79,7 +81,7 @@ int RunScreenshot(const Options& options, const SceneBuilder& build) {
             if (frame == 0 && options.mapLevel > 0) OpenMapAt(options.mapLevel);
             if (options.botPlays && Zarvo::SessionAssistant::main) {
                 bot.Watch(*Zarvo::SessionAssistant::main);
-                bot.Act(*Zarvo::SessionAssistant::main);
+                bot.Act(*Zarvo::SessionAssistant::main, actions, scene);
             }
         }
         if (!options.page.empty()) {

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <exception>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -28,6 +30,8 @@ constexpr double kActiveFrameSeconds = 1.0 / 60.0;
 // Nothing moved last frame: wake at this pace for timers, or at once for input.
 constexpr double kIdleFrameSeconds = 1.0 / 20.0;
 constexpr double kHiddenWaitSeconds = 0.25;
+constexpr double kTicksPerSecond = 60.0;
+constexpr int kMaxTicks = 6;  // kMaxFrameSeconds
 
 void NoDisplay(const std::string& problem) {
     std::fprintf(stderr,
@@ -58,8 +62,11 @@ class FrameLoop {
               bool logFirstFrame)
         : frames_(window, scene, renderer), logFirstFrame_(logFirstFrame) {}
 
+    WindowFrames& frames() { return frames_; }
+
     void Run() {
         double last = host::sdl::MonotonicSeconds();
+        double owed = 0.0;
         bool active = true;
         while (true) {
             const double frameStart = host::sdl::MonotonicSeconds();
@@ -81,9 +88,15 @@ class FrameLoop {
                 continue;
             }
             const double now = host::sdl::MonotonicSeconds();
-            const float delta = static_cast<float>(
-                std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameSeconds)));
+            owed += std::clamp(now - last, 0.0, static_cast<double>(kMaxFrameSeconds));
             last = now;
+            // Steps come in whole sixtieths of a second: the game looks the same, and a
+            // recording of it holds a few step lengths that repeat rather than one a frame.
+            const int ticks =
+                std::clamp(static_cast<int>(std::lround(owed * kTicksPerSecond)), 1, kMaxTicks);
+            owed = std::clamp(owed - ticks / kTicksPerSecond, -1.0 / kTicksPerSecond,
+                              static_cast<double>(kMaxFrameSeconds));
+            const float delta = static_cast<float>(ticks) / static_cast<float>(kTicksPerSecond);
             const bool drew = frames_.StepAndDraw(delta);
             if (drew && logFirstFrame_ && frames_.framesDrawn() == 1) LogFirstFrame();
             // Work done a frame at a time (a board built cell by cell behind the loading
@@ -114,6 +127,30 @@ class FrameLoop {
     bool logFirstFrame_;
 };
 
+// A recording played back: `speed` of its steps a frame, each at the length it was played
+// with, drawn once a frame; the viewer's pointer never reaches the game. Once the recording
+// has no more steps the last picture stays until the window closes.
+void RunReplay(WindowFrames& frames, const WindowRun& run) {
+    host::Input viewer;
+    frames.SetInputSink(&viewer);
+    const auto done = [&run] { return run.replayDone && run.replayDone(); };
+    // Up to the game worth watching without drawing (the map the player walked first).
+    for (std::uint64_t step = 0; step < run.replaySkipTo && !done(); ++step)
+        frames.StepOnly(kMaxFrameSeconds);
+    while (true) {
+        const double frameStart = host::sdl::MonotonicSeconds();
+        const host::sdl::PumpResult events =
+            frames.TakeEvents(done() ? kIdleFrameSeconds : 0.0);
+        if (events.quit) break;
+        if (frames.hidden() || done()) continue;
+        for (int i = 1; i < run.replaySpeed && !done(); ++i)
+            frames.StepOnly(kMaxFrameSeconds);
+        if (!done()) frames.StepAndDraw(kMaxFrameSeconds);
+        const double spent = host::sdl::MonotonicSeconds() - frameStart;
+        if (spent < kActiveFrameSeconds) host::sdl::SleepSeconds(kActiveFrameSeconds - spent);
+    }
+}
+
 }  // namespace
 
 WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
@@ -128,7 +165,7 @@ WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
 }
 
 host::sdl::PumpResult WindowFrames::TakeEvents(double waitSeconds) {
-    const host::sdl::PumpResult events = pump_.Pump(host::Input::Get(), waitSeconds);
+    const host::sdl::PumpResult events = pump_.Pump(sink_ ? *sink_ : host::Input::Get(), waitSeconds);
     if (events.deviceReset) renderer_.Reset();
     forceDraw_ = forceDraw_ || events.redraw;
     inputChanged_ = inputChanged_ || events.inputChanged;
@@ -136,6 +173,7 @@ host::sdl::PumpResult WindowFrames::TakeEvents(double waitSeconds) {
 }
 
 bool WindowFrames::StepAndDraw(float delta) {
+    if (beforeStep) beforeStep(delta);
     const std::size_t components = scene_.componentCount();
     scene_.Step(delta);
     sceneChanged_ = scene_.componentCount() != components;
@@ -143,8 +181,8 @@ bool WindowFrames::StepAndDraw(float delta) {
     window_.OutputSize(width, height);
     // A hint wobbling alone is shown every other frame; the frame between need not even be
     // collected when nothing but time moved it.
-    const bool skip =
-        !forceDraw_ && !inputChanged_ && !sceneChanged_ && renderer_.WouldHoldOrnaments();
+    const bool skip = !forceDraw_ && !inputChanged_ && !sceneChanged_ && !stepsUndrawn_ &&
+                      renderer_.WouldHoldOrnaments();
     bool drew = false;
     if (skip) {
         renderer_.HoldOrnaments();
@@ -161,8 +199,20 @@ bool WindowFrames::StepAndDraw(float delta) {
     }
     forceDraw_ = false;
     inputChanged_ = false;
+    stepsUndrawn_ = false;
     host::Input::Get().EndFrame();
+    if (afterStep) afterStep();
     return drew;
+}
+
+void WindowFrames::StepOnly(float delta) {
+    if (beforeStep) beforeStep(delta);
+    const std::size_t components = scene_.componentCount();
+    scene_.Step(delta);
+    sceneChanged_ = sceneChanged_ || scene_.componentCount() != components;
+    stepsUndrawn_ = true;
+    host::Input::Get().EndFrame();
+    if (afterStep) afterStep();
 }
 
 bool WindowFrames::Frame(float delta) {
@@ -192,6 +242,10 @@ std::filesystem::path FindContentFolder(const Options& options) {
 }
 
 int RunWindow(const Options& options, const SceneBuilder& build) {
+    return RunWindow(options, build, WindowRun{});
+}
+
+int RunWindow(const Options& options, const SceneBuilder& build, const WindowRun& run) {
     std::string error;
     auto runtime = host::sdl::SdlRuntime::Start(false, error);
     if (!runtime) {
@@ -225,19 +279,37 @@ int RunWindow(const Options& options, const SceneBuilder& build) {
     input.mobilePlatform = host::sdl::SdlRuntime::IsMobilePlatform();
     window->OutputSize(input.screenWidth, input.screenHeight);
 
+    if (run.before) run.before(data);
+    int status = 0;
     {
-        host::Scene scene(options.seed);
-        if (!build(scene, SceneServices{audio, content, data}, error)) {
+        host::Scene scene(run.seed.value_or(options.seed));
+        const std::filesystem::path saves = run.saves.value_or(data);
+        if (!build(scene, SceneServices{audio, content, saves, {}, run.seed, run.clock}, error)) {
             std::fprintf(stderr, "match3: %s\n", error.c_str());
             return 1;
         }
         host::sdl::SceneRenderer renderer(window->renderer(), content / "sprites",
                                           host::sdl::FindFonts(content));
-        FrameLoop(*window, scene, renderer, options.logFirstFrame).Run();
+        FrameLoop loop(*window, scene, renderer, options.logFirstFrame);
+        if (run.attach) run.attach(loop.frames(), scene);
+        try {
+            if (run.replaySpeed > 0) {
+                RunReplay(loop.frames(), run);
+            } else {
+                loop.Run();
+            }
+            if (run.closing) run.closing();
+        } catch (const std::exception& fault) {
+            // The game's own fault: say so, keep what reproduces it, and leave.
+            host::Log::Error(std::string("internal fault: ") + fault.what());
+            const std::string where = run.fault ? run.fault(fault.what()) : std::string();
+            std::fprintf(stderr, "match3: internal fault: %s%s\n", fault.what(), where.c_str());
+            status = 1;
+        }
         host::AppEvents::Get().NotifyQuit();
     }
     host::AppEvents::Get().Reset();
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -3,12 +3,16 @@
 #include "app/command_line.hpp"
 #include "host/sdl/event_pump.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace host {
 class Audio;
+class Clock;
+class Input;
 class Scene;
 }  // namespace host
 
@@ -28,6 +32,10 @@ struct SceneServices {
     /// Called after the saves in `dataDir` were written (the browser build copies them to the
     /// page's lasting storage); may be empty.
     std::function<void()> saved = {};
+    /// The seed the game plays; none: the builder picks (a window's every game a new one).
+    std::optional<std::uint64_t> seed = {};
+    /// The wall clock the game reads; null: the system's.
+    const host::Clock* clock = nullptr;
 };
 
 /// Fills a fresh scene with the game (or a demo). False, with a one-line reason naming the
@@ -41,12 +49,44 @@ std::filesystem::path FindContentFolder(const Options& options);
 
 /// The windowed game: opens the window (see host::sdl::Window), builds the scene and runs
 /// the frame loop until the window closes. Each frame takes the events into host::Input,
-/// steps the scene by the measured real time (capped, so a stall never becomes a leap),
-/// draws only when the picture changed, and clears the input's per-frame edges. While idle
+/// steps the scene by the measured real time (in whole sixtieths of a second, capped, so a
+/// stall never becomes a leap), draws only when the picture changed, and clears the input's per-frame edges. While idle
 /// it sleeps in the event wait instead of spinning; while minimised it neither steps nor
 /// draws. Returns the process exit status; without a display it prints one line naming the
 /// problem and the commands that need none.
 int RunWindow(const Options& options, const SceneBuilder& build);
+
+class WindowFrames;
+
+/// What a window's run adds to the plain frame loop of RunWindow.
+struct WindowRun {
+    /// The seed and the clock the scene is built with (see SceneServices).
+    std::optional<std::uint64_t> seed;
+    const host::Clock* clock = nullptr;
+    /// Called with the window's data folder before the scene is built (a recorder reads
+    /// the saves there as they stand).
+    std::function<void(const std::filesystem::path& dataDir)> before;
+    /// Where the game keeps its saves: none, the data folder; an empty path, in memory (a
+    /// bot's game must never become the player's); else that folder (a recording's copy).
+    /// The log and the recordings go to the data folder either way.
+    std::optional<std::filesystem::path> saves;
+    /// Called once the scene is built, before the first frame: sets the frames' hooks.
+    std::function<void(WindowFrames& frames, host::Scene& scene)> attach;
+    /// Called as the window closes, the scene still there.
+    std::function<void()> closing;
+    /// Called when a frame threw (an internal fault), the scene still there: returns what
+    /// to tell the player (where the recording that reproduces it went).
+    std::function<std::string(const std::string& what)> fault;
+    /// Playing a recording back: the steps shown per frame (1: as fast as it was played), the
+    /// steps made before the first frame shows (up to the game worth watching), and whether
+    /// it has no more steps. 0: the game is played, at the pace of real time.
+    int replaySpeed = 0;
+    std::uint64_t replaySkipTo = 0;
+    std::function<bool()> replayDone;
+};
+
+/// RunWindow with `run`'s additions.
+int RunWindow(const Options& options, const SceneBuilder& build, const WindowRun& run);
 
 /// Longest real-time step one frame may take, in seconds.
 inline constexpr float kMaxFrameSeconds = 0.1f;
@@ -75,6 +115,21 @@ class WindowFrames {
     /// Both halves without waiting; a hidden window neither steps nor draws. False once the
     /// window was closed.
     bool Frame(float delta);
+    /// A step that draws nothing (a recording played faster than it was made draws once every
+    /// few steps); the next draw then never holds back.
+    void StepOnly(float delta);
+
+    /// Called before each step with its length, which it may change (a recording plays at
+    /// its own), and after each step once the input's edges are cleared.
+    std::function<void(float& delta)> beforeStep;
+    std::function<void()> afterStep;
+    /// Where the window's input goes (default: host::Input::Get()). A recording played back
+    /// keeps the viewer's own pointer, and the window going to the background, out of the
+    /// game this way.
+    void SetInputSink(host::Input* sink) {
+        sink_ = sink;
+        pump_.FollowAppEvents(sink == nullptr);
+    }
 
     /// The window is minimised or the app is in the background.
     bool hidden() const;
@@ -96,6 +151,8 @@ class WindowFrames {
     int framesDrawn_ = 0;
     bool sceneChanged_ = false;
     bool inputChanged_ = false;  ///< since the last step
+    bool stepsUndrawn_ = false;  ///< steps were made since the last draw
+    host::Input* sink_ = nullptr;
 };
 
 }  // namespace app

@@ -3,10 +3,6 @@
 #include "host/input.hpp"
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace host {
 
@@ -25,18 +21,4 @@ struct InputEvent {
 
 /// Folds one event into this frame's input state.
 void ApplyInputEvent(Input& input, const InputEvent& event);
-
-/// A seed and the timed input of one session: enough to play it again frame for frame.
-struct Replay {
-    std::uint64_t seed = 0;
-    int level = 1;
-    std::vector<InputEvent> events;
-
-    /// Text form: a header line "match3-replay 1 seed=S level=L", then one event per line:
-    /// "FRAME KIND X Y FINGER".
-    std::string ToText() const;
-    /// Reads the text form; on a fault returns nothing and sets `error` to "line N: what".
-    static std::optional<Replay> Parse(std::string_view text, std::string& error);
-};
-
 }  // namespace host

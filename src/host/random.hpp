@@ -23,6 +23,10 @@ class Random {
 
     std::uint32_t NextUInt();
 
+    /// Where the generator stands: two generators that will draw the same numbers from here
+    /// on have the same fingerprint (recordings compare games by it).
+    std::uint64_t Fingerprint() const { return state_ ^ (inc_ * 0x9e3779b97f4a7c15u); }
+
   private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;

@@ -54,37 +54,5 @@ TEST_F(HeadlessLoopTest, TouchPhasesBeginMoveEndThenDisappear) {
               (std::vector<std::string>{"1:t3=0 ", "2:t3=1 ", "3:t3=2 ", "4:t3=3 ", "5:"}));
 }
 
-TEST_F(HeadlessLoopTest, ReplayTextRoundTripsAndReportsFaultsByLine) {
-    Replay r;
-    r.seed = 77;
-    r.level = 3;
-    r.events = {{5, InputEvent::Kind::MouseDown, {12.5f, 300}, 0},
-                {9, InputEvent::Kind::TouchEnd, {1, 2}, 4}};
-    std::string error;
-    auto back = Replay::Parse(r.ToText(), error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->seed, 77u);
-    EXPECT_EQ(back->level, 3);
-    EXPECT_EQ(back->events, r.events);
-
-    struct Case {
-        const char* text;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"", "line 1: not a replay file"},
-        {"match3-replay 2 seed=1 level=1\n", "line 1: expected"},
-        {"match3-replay 1 seed=1 level=1\n5 mouse-jump 1 2 0\n",
-         "line 2: unknown event 'mouse-jump'"},
-        {"match3-replay 1 seed=1 level=1\n# comment\n9 back 0 0 0\n5 back 0 0 0\n",
-         "line 4: events must be in frame order"},
-        {"match3-replay 1 seed=1 level=1\nx back 0 0 0\n", "line 2: 'x' is not a frame number"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(Replay::Parse(c.text, error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    }
-}
-
 }  // namespace
 }  // namespace host

@@ -48,12 +48,12 @@ void EventPump::Route(const SDL_Event& event, Input& input, PumpResult& result) 
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             hidden_ = true;
-            AppEvents::Get().NotifyPause(true);
+            if (followsAppEvents_) AppEvents::Get().NotifyPause(true);
             return;
         case SDL_APP_DIDENTERFOREGROUND:
             hidden_ = false;
             result.redraw = true;
-            AppEvents::Get().NotifyPause(false);
+            if (followsAppEvents_) AppEvents::Get().NotifyPause(false);
             return;
         case SDL_RENDER_TARGETS_RESET:
             result.redraw = true;
@@ -68,14 +68,14 @@ void EventPump::Route(const SDL_Event& event, Input& input, PumpResult& result) 
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     hidden_ = true;
-                    AppEvents::Get().NotifyPause(true);
+                    if (followsAppEvents_) AppEvents::Get().NotifyPause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     hidden_ = false;
                     result.redraw = true;
-                    AppEvents::Get().NotifyPause(false);
+                    if (followsAppEvents_) AppEvents::Get().NotifyPause(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:

@@ -32,6 +32,10 @@ class EventPump {
 
     InputPump& input() { return input_; }
 
+    /// Whether going to the background and back reaches host::AppEvents (the default). A
+    /// recording played back in a window keeps the viewer's window out of the game.
+    void FollowAppEvents(bool follow) { followsAppEvents_ = follow; }
+
   private:
     void Route(const union SDL_Event& event, Input& input, PumpResult& result);
     void RefreshGeometry();
@@ -39,6 +43,7 @@ class EventPump {
     Window* window_;
     InputPump input_;
     bool hidden_ = false;
+    bool followsAppEvents_ = true;
 };
 
 /// Seconds since an arbitrary start, from the platform's monotonic high-resolution counter.

@@ -1,0 +1,254 @@
+#include "app/replay_command.hpp"
+
+#include "app/game_recording.hpp"
+#include "app/game_scene.hpp"
+#include "app/recording_files.hpp"
+#include "app/window_runner.hpp"
+#include "boosters/booster_stats.hpp"
+#include "chips/blocker_stats.hpp"
+#include "chips/powerup_stats.hpp"
+#include "board/level.hpp"
+#include "grid/level_profile.hpp"
+#include "host/app_events.hpp"
+#include "host/audio.hpp"
+#include "host/input.hpp"
+#include "host/replay.hpp"
+#include "host/resources.hpp"
+#include "host/scene.hpp"
+#include "session/game_state_hash.hpp"
+#include "session/session_assistant.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+using Zarvo::SessionAssistant;
+
+template <class T>
+bool Number(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// The game's input as the recording's device had it, before the scene is built (the board's
+// framing reads the screen then).
+void SetUpInput(const GameSetup& setup) {
+    host::Input& input = host::Input::Get();
+    input.Reset();
+    input.screenWidth = setup.screenWidth;
+    input.screenHeight = setup.screenHeight;
+    input.mobilePlatform = setup.mobile;
+}
+
+// How the recorded game stands once played back, as a play's result.
+void Describe(const host::Replay& replay, HeadlessPlayResult& result, const host::Scene& scene) {
+    const SessionAssistant* session = SessionAssistant::main;
+    result.frames = replay.end;
+    result.end = replay.Get("result").empty() ? "unfinished" : replay.Get("result");
+    if (session) {
+        if ((session->targetRoutineIsOver || session->limitationRoutineIsOver) &&
+            !session->isPlaying)
+            result.end = session->reachedTheTarget ? "won" : "lost";
+        result.score = session->score;
+        result.movesMade = session->swapEvent;
+        result.bonusBombs = session->bonusBombs;
+        if (const Zarvo::LevelProfile* level = Zarvo::LevelProfile::main.get()) {
+            result.level = level->level;
+            if (level->limitation == Zarvo::Limitation::Time) {
+                result.timeLeft = std::max(0.0f, session->timeLeft);
+            } else {
+                result.movesLeft = session->movesCount;
+            }
+            result.won = result.end == "won";
+            result.stars = result.won ? SessionAssistant::StarsFor(*level, session->score) : 0;
+        }
+    }
+    result.blockers = Zarvo::BlockerStats::ToJson();
+    result.powerups = Zarvo::PowerupStats::ToJson();
+    result.boosters = Zarvo::BoosterStats::ToJson();
+    result.state = Zarvo::GameStateHashText(
+        Zarvo::GameStateHash(session, const_cast<host::Scene&>(scene).random()));
+}
+
+// The header's level, else the one the scene started.
+int RecordedLevel(const host::Replay& replay, const GameSetup& setup) {
+    int level = 0;
+    return Number(replay.Get("level"), level) ? level : setup.sceneLevel;
+}
+
+int ReplayInWindow(const Options& options, const host::Replay& replay, const GameSetup& setup,
+                   const std::filesystem::path& file) {
+    std::optional<ScratchFolder> scratch;
+    std::string error;
+    if (!PrepareRecordedFiles(replay, scratch, error)) {
+        std::fprintf(stderr, "match3: %s: %s\n", file.string().c_str(), error.c_str());
+        return 1;
+    }
+    GameReplayer player(replay, setup);
+    std::uint64_t skipTo = 0;
+    Number(replay.Get("level-start"), skipTo);
+    HeadlessPlayResult result;
+    result.seed = setup.seed;
+    result.bot = setup.bot.empty() ? "player" : setup.bot;
+    result.level = RecordedLevel(replay, setup);
+    bool told = false;
+    std::string fault;
+
+    WindowRun run;
+    run.seed = setup.seed;
+    run.clock = &player.clock();
+    run.saves = scratch ? scratch->path() : std::filesystem::path();
+    run.replaySpeed = options.speed;
+    run.replaySkipTo = skipTo;
+    run.before = [&](const std::filesystem::path&) { SetUpInput(setup); };
+    run.attach = [&](WindowFrames& frames, host::Scene& scene) {
+        frames.beforeStep = [&](float& delta) {
+            if (fault.empty() && !player.BeforeStep(host::Input::Get(), scene, delta, fault))
+                std::fprintf(stderr, "match3: %s: %s\n", file.string().c_str(), fault.c_str());
+        };
+        frames.afterStep = [&] {
+            player.AfterStep();
+            if (player.done() && !told) {
+                // The end of the recording: the same line as without a window.
+                Describe(replay, result, scene);
+                std::printf("%s\n", result.ToJson().c_str());
+                std::fflush(stdout);
+                told = true;
+            }
+        };
+    };
+    run.replayDone = [&] { return player.done() || !fault.empty(); };
+    const int status = RunWindow(options, GameSceneFor(setup, SceneUse::WindowPlayback), run);
+    return status != 0 ? status : fault.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+HeadlessPlayResult PlayGameRecording(const host::Replay& replay, const GameSetup& setup,
+                                     const std::filesystem::path& content, std::string& error) {
+    HeadlessPlayResult result;
+    result.seed = setup.seed;
+    result.bot = setup.bot.empty() ? "player" : setup.bot;
+    result.level = RecordedLevel(replay, setup);
+    const std::clock_t cpuStart = std::clock();
+    error.clear();
+    std::optional<ScratchFolder> scratch;
+    if (!PrepareRecordedFiles(replay, scratch, error)) return result;
+    Zarvo::Level::ResetRegistry();
+    host::AppEvents::Get().Reset();
+    SetUpInput(setup);
+    GameReplayer player(replay, setup);
+    host::SilentAudio audio;
+    {
+        host::Scene scene(setup.seed);
+        const SceneServices services{audio,           content, scratch ? scratch->path() : "", {},
+                                     setup.seed, &player.clock()};
+        if (GameSceneFor(setup, SceneUse::Playback)(scene, services, error)) {
+            host::Input& input = host::Input::Get();
+            while (!player.done()) {
+                float delta = 0.0f;
+                if (!player.BeforeStep(input, scene, delta, error)) break;
+                scene.Step(delta);
+                input.EndFrame();
+                player.AfterStep();
+            }
+            if (error.empty()) Describe(replay, result, scene);
+        }
+        host::AppEvents::Get().NotifyQuit();
+    }
+    host::AppEvents::Get().Reset();
+    host::Input::Get().Reset();
+    Zarvo::Level::ResetRegistry();
+    result.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return result;
+}
+
+int RunReplayCommand(const Options& options) {
+    const std::filesystem::path folder = FindContentFolder(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "match3: content folder %s does not exist\n", folder.string().c_str());
+        return 1;
+    }
+    const std::string file = options.replay;
+    std::string error;
+    const std::optional<host::Replay> replay = ReadRecording(file, folder, error);
+    if (!replay) {
+        std::fprintf(stderr, "match3: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string mode = replay->Get("mode");
+    HeadlessPlayResult result;
+    if (mode == "play") {
+        if (!options.headless) {
+            std::fprintf(stderr,
+                         "match3: %s:%d: a play without a window was recorded; it plays back "
+                         "with --headless (to watch a bot, 'match3 play --level N --bot greedy')\n",
+                         file.c_str(), replay->LineOf("mode"));
+            return 1;
+        }
+        HeadlessPlayOptions play;
+        std::string startup = replay->Get("startup-boosters");
+        if (!Number(replay->Get("level"), play.level) || play.level < 1 ||
+            !Number(replay->Get("seed"), play.seed)) {
+            std::fprintf(stderr, "match3: %s:%d: 'level' and 'seed' need whole numbers\n",
+                         file.c_str(), replay->LineOf(replay->LineOf("level") ? "seed" : "level"));
+            return 1;
+        }
+        play.bot = replay->Get("bot");
+        if (play.bot != "greedy" && play.bot != "random") {
+            std::fprintf(stderr, "match3: %s:%d: 'bot' is greedy or random\n", file.c_str(),
+                         std::max(1, replay->LineOf("bot")));
+            return 1;
+        }
+        for (std::size_t start = 0; !startup.empty() && start <= startup.size();) {
+            const std::size_t comma = std::min(startup.find(',', start), startup.size());
+            play.startupBoosters.push_back(startup.substr(start, comma - start));
+            start = comma + 1;
+        }
+        play.checkInvariants = options.checkInvariants || replay->Get("check-invariants") == "1";
+        play.replay = &*replay;
+        result = PlayHeadless(play, host::FolderResources(folder), error);
+    } else if (mode == "game") {
+        const std::optional<GameSetup> setup = GameSetup::ReadFrom(*replay, file, error);
+        if (!setup) {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
+            return 1;
+        }
+        if (!options.headless) return ReplayInWindow(options, *replay, *setup, file);
+        result = PlayGameRecording(*replay, *setup, folder, error);
+    } else {
+        std::fprintf(stderr, "match3: %s:%d: 'mode' is play (without a window) or game\n",
+                     file.c_str(), std::max(1, replay->LineOf("mode")));
+        return 1;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "match3: %s: %s", file.c_str(), error.c_str());
+        if (!error.ends_with('\n')) std::fputc('\n', stderr);
+        return 1;
+    }
+    std::printf("%s\n", result.ToJson().c_str());
+    if (result.unplayed > 0)
+        std::fprintf(stderr,
+                     "match3: %s: the game ended at frame %llu; the %zu recorded actions after it "
+                     "were not played\n",
+                     file.c_str(), static_cast<unsigned long long>(result.frames), result.unplayed);
+    const std::string recorded = replay->Get("state");
+    if (!recorded.empty() && recorded != result.state) {
+        std::fprintf(stderr,
+                     "match3: %s:%d: this build played the recording to state %s; the game "
+                     "recorded ended on %s\n",
+                     file.c_str(), replay->LineOf("state"), result.state.c_str(), recorded.c_str());
+        return 1;
+    }
+    return result.end == "stalled" || result.end == "broken" ? 1 : 0;
+}
+
+}  // namespace app
