@@ -60,7 +60,7 @@ TEST(Replay, DamagedTextsAreRefusedWithTheirLine) {
         {"match3-replay 3\n", "line 1: recorded by a newer match3 (format 3)"},
         {"match3-replay 1 seed=1 level=1\n", "line 1: not a match3 recording"},
         {"match3-replay 1\n", "line 1: format 1 is no longer read"},
-        {good.substr(0, good.rfind("end ")), "the recording stops before its end line"},
+        {good.substr(0, good.rfind("end ")), "line 15: the recording stops before its end line"},
         {"match3-replay 2\nseed 1\nseed 2\n", "line 3: 'seed' is given twice"},
         {"match3-replay 2\nevents\n5 jump 1\nend 9\n", "line 3: unknown event 'jump'"},
         {"match3-replay 2\nevents\n9 delta 0.1\n5 delta 0.1\nend 9\n",
