@@ -146,11 +146,13 @@ HeadlessPlayResult PlayGameRecording(const host::Replay& replay, const GameSetup
     SetUpInput(setup);
     GameReplayer player(replay, setup);
     host::SilentAudio audio;
+    // The builder owns the saves and the store the scene plays with: it outlives the scene.
+    const SceneBuilder build = GameSceneFor(setup, SceneUse::Playback);
     {
         host::Scene scene(setup.seed);
         const SceneServices services{audio,           content, scratch ? scratch->path() : "", {},
                                      setup.seed, &player.clock()};
-        if (GameSceneFor(setup, SceneUse::Playback)(scene, services, error)) {
+        if (build(scene, services, error)) {
             host::Input& input = host::Input::Get();
             while (!player.done()) {
                 float delta = 0.0f;
