@@ -15,6 +15,11 @@ ctest --preset asan -j "$jobs"
 cmake --preset release -DMATCH3_WERROR=ON
 cmake --build --preset release -j "$jobs"
 cmake --build --preset release --target format-check
+# The shipped recordings play back to the state they recorded in the release build as well
+# (the sanitizer build's tests played them above).
+for recording in tests/replays/*.replay; do
+  build/release/src/app/match3 play --replay "$recording" --headless > /dev/null
+done
 
 # The browser build (its libraries cached outside the checkout), played by touch in headless
 # Chromium at a phone's size, and its headless bot against the release game's.

@@ -58,6 +58,24 @@ bool Cell(std::string_view x, std::string_view y, Zarvo::Utils::int2& out) {
 
 }  // namespace
 
+bool PlayActions::WellFormed(std::string_view action) {
+    const std::vector<std::string_view> w = Words(action);
+    const std::string_view verb = w.empty() ? std::string_view{} : w[0];
+    Zarvo::Utils::int2 a{}, b{};
+    if (verb == "swap") return w.size() == 5 && Cell(w[1], w[2], a) && Cell(w[3], w[4], b);
+    if (verb == "decline" || verb == "shaker-done") return w.size() == 1;
+    if (verb == "booster") {
+        if (w.size() != 2) return false;
+        for (const BoosterKind& k : kBoosters) {
+            if (k.item == w[1]) return true;
+        }
+        return false;
+    }
+    if (verb == "pick") return (w.size() == 2 && w[1] == "-") || (w.size() == 3 && Cell(w[1], w[2], a));
+    if (verb == "hand") return w.size() == 4 && Cell(w[1], w[2], a) && Zarvo::ParseSide(w[3]);
+    return false;
+}
+
 bool PlayActions::Apply(std::string_view action, Zarvo::SessionAssistant& session,
                         host::Scene& scene, std::string& error) {
     const std::vector<std::string_view> w = Words(action);

@@ -39,6 +39,8 @@ class PlayActions {
     /// tap there would.
     bool Apply(std::string_view action, Zarvo::SessionAssistant& session, host::Scene& scene,
                std::string& error);
+    /// Whether `action` is the words of an action (what it aims at is not looked at).
+    static bool WellFormed(std::string_view action);
     /// Apply for a bot's own words, which are always well formed.
     void Do(const std::string& action, Zarvo::SessionAssistant& session, host::Scene& scene);
 

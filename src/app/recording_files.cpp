@@ -2,6 +2,7 @@
 
 #include "app/content_version.hpp"
 #include "app/game_scene.hpp"
+#include "app/play_actions.hpp"
 
 #include <algorithm>
 #include <array>
@@ -128,6 +129,15 @@ std::optional<host::Replay> ReadRecording(const fs::path& file, const fs::path& 
         error = at + ": recorded on other content (" + recorded + "; the content in " +
                 content.string() + " is " + current +
                 "): a level or table has changed since, so it would play a different game";
+        return std::nullopt;
+    }
+    for (const host::ReplayEvent& e : replay->events) {
+        if (e.kind != host::ReplayEvent::Kind::Action) continue;
+        if (e.action == "app-pause 0" || e.action == "app-pause 1" ||
+            PlayActions::WellFormed(e.action))
+            continue;
+        error = file.string() + ":" + std::to_string(e.line) + ": '" + e.action +
+                "' is not an action (swap, decline, booster, pick, hand, shaker-done, app-pause)";
         return std::nullopt;
     }
     for (const auto& [name, bytes] : replay->files) {

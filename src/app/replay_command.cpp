@@ -12,6 +12,7 @@
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
 #include "host/input.hpp"
+#include "host/log.hpp"
 #include "host/replay.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
@@ -36,6 +37,26 @@ bool Number(std::string_view text, T& out) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
+
+// A headless playback says only what went wrong: the game's running commentary (the store's
+// prices, the pages shown) belongs to the window's log.
+class FaultsOnlyLog : public host::LogSink {
+  public:
+    FaultsOnlyLog() : previous_(host::Log::SetSink(this)) {}
+    ~FaultsOnlyLog() override { host::Log::SetSink(previous_); }
+    FaultsOnlyLog(const FaultsOnlyLog&) = delete;
+    FaultsOnlyLog& operator=(const FaultsOnlyLog&) = delete;
+
+    void Write(host::LogLevel level, std::string_view message) override {
+        if (level == host::LogLevel::Info) return;
+        std::fprintf(stderr, "match3: %s: %.*s\n",
+                     level == host::LogLevel::Warning ? "warning" : "error",
+                     static_cast<int>(message.size()), message.data());
+    }
+
+  private:
+    host::LogSink* previous_;
+};
 
 // The game's input as the recording's device had it, before the scene is built (the board's
 // framing reads the screen then).
@@ -225,6 +246,7 @@ int RunReplayCommand(const Options& options) {
             return 1;
         }
         if (!options.headless) return ReplayInWindow(options, *replay, *setup, file);
+        const FaultsOnlyLog quiet;
         result = PlayGameRecording(*replay, *setup, folder, error);
     } else {
         std::fprintf(stderr, "match3: %s:%d: 'mode' is play (without a window) or game\n",

@@ -348,6 +348,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
                     break;
                 }
                 ReplayEvent e;
+                e.line = lineNumber;
                 if (words.size() < 3 || !ParseField(words[0], e.frame))
                     return fail("expected 'FRAME delta|input|clock|action ...' or 'end FRAME'");
                 if (e.frame < lastFrame) return fail("events must be in frame order");

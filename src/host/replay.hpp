@@ -33,6 +33,9 @@ struct ReplayEvent {
     Input input;  ///< its pointerOverWidget is never recorded: the interface works it out
     std::int64_t ticks = 0;
     std::string action;
+    /// The 1-based line of the text it was read from (0 when not read from text); not part of
+    /// what the event is.
+    int line = 0;
 
     bool operator==(const ReplayEvent& other) const;
 };

@@ -19,6 +19,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -127,20 +128,25 @@ TEST_F(RecordingWindowTest, AGamePlayedByMouseDragsPlaysBackHeadlessToTheSameSco
     Click(CellOnScreen({1, 1}));
     for (int i = 0; i < 30; ++i)
         frames->Frame(kFrame);
-    const Seen window = Now(*scene);
-    ASSERT_EQ(window.moves, 3);
-    ASSERT_GT(window.score, 0);
+    const Seen shown = Now(*scene);
+    ASSERT_EQ(shown.moves, 3);
+    ASSERT_GT(shown.score, 0);
 
     std::string error;
     const std::filesystem::path file = recorder->SaveNow("closed", error);
     ASSERT_FALSE(file.empty()) << error;
     EXPECT_EQ(file.parent_path(), data.path() / kRecordingsFolder);
 
+    // scripts/record-replays.sh keeps this game as one of the shipped recordings.
+    if (const char* keep = std::getenv("MATCH3_KEEP_RECORDING")) {
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+    }
+
     const HeadlessPlayResult played = PlayBack(file);
     EXPECT_EQ(played.level, 1);
-    EXPECT_EQ(played.score, window.score);
-    EXPECT_EQ(played.movesMade, window.moves);
-    EXPECT_EQ(played.state, window.state);
+    EXPECT_EQ(played.score, shown.score);
+    EXPECT_EQ(played.movesMade, shown.moves);
+    EXPECT_EQ(played.state, shown.state);
     EXPECT_EQ(played.end, "closed");
 }
 
