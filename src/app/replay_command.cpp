@@ -121,6 +121,7 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
     result.level = RecordedLevel(replay, setup);
     bool told = false;
     std::string fault;
+    const std::clock_t cpuStart = std::clock();
 
     WindowRun run;
     run.seed = setup.seed;
@@ -128,7 +129,21 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
     run.saves = scratch ? scratch->path() : std::filesystem::path();
     run.replaySpeed = options.speed;
     run.replaySkipTo = skipTo;
-    run.before = [&](const std::filesystem::path&) { SetUpInput(setup); };
+    run.fixedWidth = setup.screenWidth;
+    run.fixedHeight = setup.screenHeight;
+    run.before = [&](const std::filesystem::path&) {
+        int width = 0, height = 0;
+        const host::Input& shown = host::Input::Get();
+        width = shown.screenWidth;
+        height = shown.screenHeight;
+        if (width != setup.screenWidth || height != setup.screenHeight)
+            std::fprintf(stderr,
+                         "match3: %s: played on a %dx%d screen; this window is %dx%d, so the "
+                         "picture is cut or framed\n",
+                         file.string().c_str(), setup.screenWidth, setup.screenHeight, width,
+                         height);
+        SetUpInput(setup);
+    };
     run.attach = [&](WindowFrames& frames, host::Scene& scene) {
         frames.beforeStep = [&](float& delta) {
             if (fault.empty() && !player.BeforeStep(host::Input::Get(), scene, delta, fault))
@@ -139,6 +154,8 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
             if (player.done() && !told) {
                 // The end of the recording: the same line as without a window.
                 Describe(replay, result, scene);
+                result.cpuSeconds =
+                    static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
                 std::printf("%s\n", result.ToJson().c_str());
                 std::fflush(stdout);
                 told = true;

@@ -252,7 +252,13 @@ int RunWindow(const Options& options, const SceneBuilder& build, const WindowRun
         NoDisplay(error);
         return 1;
     }
-    auto window = host::sdl::Window::Open(host::sdl::WindowOptions{}, error);
+    host::sdl::WindowOptions shape;
+    if (run.fixedWidth > 0 && run.fixedHeight > 0) {
+        shape.width = run.fixedWidth;
+        shape.height = run.fixedHeight;
+        shape.resizable = false;
+    }
+    auto window = host::sdl::Window::Open(shape, error);
     if (!window) {
         NoDisplay(error);
         return 1;

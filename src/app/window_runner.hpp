@@ -83,6 +83,10 @@ struct WindowRun {
     int replaySpeed = 0;
     std::uint64_t replaySkipTo = 0;
     std::function<bool()> replayDone;
+    /// The window's size in points, fixed (a recording is shown at the size it was played
+    /// at); 0: the usual size, which the player may change.
+    int fixedWidth = 0;
+    int fixedHeight = 0;
 };
 
 /// RunWindow with `run`'s additions.
