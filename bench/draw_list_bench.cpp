@@ -3,8 +3,8 @@
 // so every run draws the same frames.
 #include "app/bot_player.hpp"
 #include "app/command_line.hpp"
-#include "app/play_actions.hpp"
 #include "app/game_scene.hpp"
+#include "app/play_actions.hpp"
 #include "host/audio.hpp"
 #include "host/input.hpp"
 #include "host/scene.hpp"

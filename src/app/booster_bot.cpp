@@ -1,7 +1,6 @@
 #include "app/booster_bot.hpp"
 
 #include "app/play_actions.hpp"
-
 #include "board/slot.hpp"
 #include "boosters/booster_logics.hpp"
 #include "boosters/booster_shake.hpp"

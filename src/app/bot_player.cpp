@@ -1,7 +1,6 @@
 #include "app/bot_player.hpp"
 
 #include "app/play_actions.hpp"
-
 #include "grid/level_profile.hpp"
 #include "session/session_assistant.hpp"
 

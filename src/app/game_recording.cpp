@@ -136,7 +136,8 @@ std::optional<GameSetup> GameSetup::ReadFrom(const host::Replay& replay, const s
     }
     const std::string clock = replay.Get("clock");
     const std::size_t space = clock.find(' ');
-    if (space == std::string::npos || !Number(std::string_view(clock).substr(0, space), s.clockTicks) ||
+    if (space == std::string::npos ||
+        !Number(std::string_view(clock).substr(0, space), s.clockTicks) ||
         !Number(std::string_view(clock).substr(space + 1), s.clockOffset) || s.clockTicks < 0 ||
         s.clockTicks > host::DateTime::kMaxTicks || std::abs(s.clockOffset) > 18 * 3600)
         return fail("clock", "'clock' needs the UTC ticks and the zone's offset in seconds");
@@ -155,7 +156,9 @@ std::optional<GameSetup> GameSetup::ReadFrom(const host::Replay& replay, const s
 
 GameRecorder::GameRecorder(const GameSetup& setup, const std::string& contentVersion,
                            std::filesystem::path recordFile, host::FakeClock& clock)
-    : recordFile_(std::move(recordFile)), clock_(clock), lastPaused_(host::AppEvents::Get().paused()) {
+    : recordFile_(std::move(recordFile)),
+      clock_(clock),
+      lastPaused_(host::AppEvents::Get().paused()) {
     clock_.SetUtcNow({setup.clockTicks, host::DateTimeKind::Utc});
     clock_.SetUtcOffsetSeconds(setup.clockOffset);
     replay_.Set("content", contentVersion);
@@ -174,8 +177,8 @@ void GameRecorder::Begin(const std::filesystem::path& dataDir, bool takeFiles,
     dataDir_ = dataDir;
     last_ = input;
     lastPaused_ = host::AppEvents::Get().paused();
-    replay_.Set("screen", std::to_string(input.screenWidth) + " " +
-                              std::to_string(input.screenHeight));
+    replay_.Set("screen",
+                std::to_string(input.screenWidth) + " " + std::to_string(input.screenHeight));
     replay_.Set("mobile", Flag(input.mobilePlatform));
     if (takeFiles && !dataDir.empty()) TakeDownFiles(dataDir, replay_);
 }
@@ -289,7 +292,6 @@ void GameRecorder::Keep(const std::string& result) {
 std::filesystem::path GameRecorder::SaveNow(const std::string& result, std::string& error) {
     // Only a level in play is a game worth keeping when the window closes.
     if (result == "closed" && !playing_) return {};
-    const std::optional<RecordedEnd> before = lastKept_;
     if (result == "closed") {
         Keep(result);
         if (!lastKept_ || lastKept_->file.empty()) {
@@ -299,17 +301,26 @@ std::filesystem::path GameRecorder::SaveNow(const std::string& result, std::stri
         return lastKept_->file;
     }
     // A fault: next to the log, named by when it happened.
-    RecordedEnd end = Describe(result);
+    const std::filesystem::path file = FaultFile(result);
+    if (!WriteRecording(file, Ended(result), error)) return {};
+    return file;
+}
+
+host::Replay GameRecorder::Ended(const std::string& result) const {
+    const RecordedEnd end = Describe(result);
     host::Replay copy = replay_;
     copy.Set("level", std::to_string(end.level));
     copy.Set("level-start", std::to_string(levelStart_));
     copy.Set("result", result);
     copy.end = frame_;
-    const std::filesystem::path file =
-        (dataDir_.empty() ? std::filesystem::temp_directory_path() : dataDir_) /
-        ("match3-" + result + "-" + std::to_string(clock_.UtcNow().ticks) + ".replay");
-    if (!WriteRecording(file, copy, error)) return {};
-    return file;
+    return copy;
+}
+
+std::filesystem::path GameRecorder::FaultFile(const std::string& what) const {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        dataDir_.empty() ? std::filesystem::temp_directory_path(ec) : dataDir_;
+    return folder / ("match3-" + what + "-" + std::to_string(clock_.UtcNow().ticks) + ".replay");
 }
 
 GameReplayer::GameReplayer(const host::Replay& replay, const GameSetup& setup)

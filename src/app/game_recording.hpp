@@ -84,6 +84,11 @@ class GameRecorder {
     /// empty, with `error`, when it could not.
     std::filesystem::path SaveNow(const std::string& result, std::string& error);
 
+    /// The run so far, as a recording of a game that ended now with `result`.
+    host::Replay Ended(const std::string& result) const;
+    /// Where a game that ended with the fault `what` is written: next to the log.
+    std::filesystem::path FaultFile(const std::string& what) const;
+
     /// The last game kept; empty before the first ended.
     const std::optional<RecordedEnd>& lastKept() const { return lastKept_; }
     /// Steps recorded so far.

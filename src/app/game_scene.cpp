@@ -371,8 +371,8 @@ SceneBuilder BuildFrom(const SceneRecipe& recipe) {
         if (recipe.devicePlatform) {
             services->platform = std::make_unique<host::sdl::SdlPlatform>();
         } else {
-            services->platform =
-                std::make_unique<host::FixedPlatform>(recipe.platformLanguages, recipe.platformKind);
+            services->platform = std::make_unique<host::FixedPlatform>(recipe.platformLanguages,
+                                                                       recipe.platformKind);
         }
         services->billing = MakeBilling(content, given.dataDir);
         if (recipe.houseAds) {
@@ -391,7 +391,8 @@ SceneBuilder BuildFrom(const SceneRecipe& recipe) {
             error = DescribeFaults(faults, given.content);
             return false;
         }
-        if (recipe.lateSounds) scene.CreateNode("LateSounds")->AddComponent<LateSounds>(given.content);
+        if (recipe.lateSounds)
+            scene.CreateNode("LateSounds")->AddComponent<LateSounds>(given.content);
         if (recipe.level > 0 && !Level::all.count(recipe.level)) {
             error = "there is no level " + std::to_string(recipe.level) + " (the content has " +
                     std::to_string(Level::all.size()) + ")";

@@ -100,7 +100,7 @@ GameSetup WindowGameSetup(const Options& options);
 
 /// Where a recorded game's scene runs.
 enum class SceneUse {
-    Window,          ///< played in the window: the device's own platform, sounds after the first frame
+    Window,  ///< played in the window: the device's own platform, sounds after the first frame
     WindowPlayback,  ///< a recording shown in the window: the recorded platform, sounds
     Playback,        ///< a recording played without a window: the recorded platform, no sound
 };

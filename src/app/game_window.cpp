@@ -1,6 +1,7 @@
 #include "app/game_window.hpp"
 
 #include "app/content_version.hpp"
+#include "app/crash_recording.hpp"
 #include "app/game_recording.hpp"
 #include "app/game_scene.hpp"
 #include "app/window_runner.hpp"
@@ -23,6 +24,8 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
     setup.clockOffset = wall.UtcOffsetSeconds(now);
     auto clock = std::make_shared<host::FakeClock>();
     std::unique_ptr<GameRecorder> recorder;
+    // Declared after the recorder: it reads the recorder until it goes.
+    std::unique_ptr<CrashRecording> crash;
     const std::string version = ContentVersion(FindContentFolder(options));
 
     WindowRun run;
@@ -41,6 +44,9 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
         setup.mobile = input.mobilePlatform;
         recorder = std::make_unique<GameRecorder>(setup, version, options.record, *clock);
         recorder->Begin(data, !memorySaves, input);
+        crash = std::make_unique<CrashRecording>(recorder->FaultFile("crash"), [&recorder] {
+            return recorder->Ended("crash").ToText();
+        });
     };
     run.attach = [&](WindowFrames& frames, host::Scene& scene) {
         frames.beforeStep = [&](float& delta) { recorder->BeforeStep(host::Input::Get(), delta); };
@@ -50,8 +56,9 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
         std::string error;
         const std::filesystem::path file = recorder->SaveNow("closed", error);
         if (!error.empty()) host::Log::Warning(error);
-        if (!file.empty()) std::printf("match3: the game left unfinished is recorded in %s\n",
-                                       file.string().c_str());
+        if (!file.empty())
+            std::printf("match3: the game left unfinished is recorded in %s\n",
+                        file.string().c_str());
     };
     run.fault = [&](const std::string& what) -> std::string {
         std::string error;

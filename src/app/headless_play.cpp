@@ -3,10 +3,11 @@
 #include "app/booster_bot.hpp"
 #include "app/bot_player.hpp"
 #include "app/content_version.hpp"
+#include "app/crash_recording.hpp"
 #include "app/game_scene.hpp"
+#include "app/game_window.hpp"
 #include "app/play_actions.hpp"
 #include "app/recording_files.hpp"
-#include "app/game_window.hpp"
 #include "app/replay_command.hpp"
 #include "app/window_runner.hpp"
 #include "board/board_invariants.hpp"
@@ -30,12 +31,12 @@
 #include "session/session_assistant.hpp"
 
 #include <algorithm>
-#include <exception>
-#include <optional>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -230,8 +231,8 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
                 for (; next < recorded.size() && recorded[next].frame <= loop.nextFrame(); ++next) {
                     if (recorded[next].kind != host::ReplayEvent::Kind::Action) continue;
                     if (!actions.Apply(recorded[next].action, *session, scene, error)) {
-                        error = "frame " + std::to_string(recorded[next].frame) + ": " + error +
-                                "\n";
+                        error =
+                            "frame " + std::to_string(recorded[next].frame) + ": " + error + "\n";
                         return result;
                     }
                 }
@@ -283,8 +284,8 @@ std::string KeepBrokenPlay(const Options& options, const std::string& what,
     const std::filesystem::path file = BrokenPlayFile(options, what);
     std::string error;
     if (!WriteRecording(file, record, error)) return " (" + error + ")";
-    return "; the recording that reproduces it: " + file.string() +
-           " ('match3 play --replay " + file.string() + " --headless')";
+    return "; the recording that reproduces it: " + file.string() + " ('match3 play --replay " +
+           file.string() + " --headless')";
 }
 
 }  // namespace
@@ -312,6 +313,8 @@ int RunPlayCommand(const Options& options) {
     std::string error;
     HeadlessPlayResult result;
     try {
+        const CrashRecording crash(BrokenPlayFile(options, "crash"),
+                                   [&record] { return record.ToText(); });
         result = PlayHeadless(play, host::FolderResources(folder), error);
     } catch (const std::exception& fault) {
         std::fprintf(stderr, "match3: internal fault: %s%s\n", fault.what(),

@@ -71,7 +71,8 @@ bool PlayActions::WellFormed(std::string_view action) {
         }
         return false;
     }
-    if (verb == "pick") return (w.size() == 2 && w[1] == "-") || (w.size() == 3 && Cell(w[1], w[2], a));
+    if (verb == "pick")
+        return (w.size() == 2 && w[1] == "-") || (w.size() == 3 && Cell(w[1], w[2], a));
     if (verb == "hand") return w.size() == 4 && Cell(w[1], w[2], a) && Zarvo::ParseSide(w[3]);
     return false;
 }
@@ -103,15 +104,15 @@ bool PlayActions::Apply(std::string_view action, Zarvo::SessionAssistant& sessio
             shaker_ = node;
         } else {
             Zarvo::ContentAssistant* content = Zarvo::ContentAssistant::main;
-            host::Node* node = content ? content->GetItem(kind->logic, {0.0f, 0.0f, 0.0f}) : nullptr;
+            host::Node* node =
+                content ? content->GetItem(kind->logic, {0.0f, 0.0f, 0.0f}) : nullptr;
             logic_ = node ? node->GetComponent<Zarvo::IBoosterLogic>() : nullptr;
         }
     } else if (verb == "pick" && w.size() == 2 && w[1] == "-") {
         if (Zarvo::IBoosterLogic* logic = logic_.get()) logic->Pick(nullptr);
     } else if (verb == "pick" && w.size() == 3 && Cell(w[1], w[2], a)) {
         if (Zarvo::IBoosterLogic* logic = logic_.get()) logic->Pick(Zarvo::Slot::GetSlot(a));
-    } else if (verb == "hand" && w.size() == 4 && Cell(w[1], w[2], a) &&
-               Zarvo::ParseSide(w[3])) {
+    } else if (verb == "hand" && w.size() == 4 && Cell(w[1], w[2], a) && Zarvo::ParseSide(w[3])) {
         const Zarvo::Slot* cell = Zarvo::Slot::GetSlot(a);
         if (cell && cell->chip())
             Zarvo::ControlAssistant::swap.Invoke(cell->chip(), *Zarvo::ParseSide(w[3]));
@@ -129,7 +130,8 @@ bool PlayActions::Apply(std::string_view action, Zarvo::SessionAssistant& sessio
 void PlayActions::Do(const std::string& action, Zarvo::SessionAssistant& session,
                      host::Scene& scene) {
     std::string error;
-    if (!Apply(action, session, scene, error)) std::fprintf(stderr, "match3: bot: %s\n", error.c_str());
+    if (!Apply(action, session, scene, error))
+        std::fprintf(stderr, "match3: bot: %s\n", error.c_str());
 }
 
 }  // namespace app

@@ -4,10 +4,10 @@
 #include "app/game_scene.hpp"
 #include "app/recording_files.hpp"
 #include "app/window_runner.hpp"
+#include "board/level.hpp"
 #include "boosters/booster_stats.hpp"
 #include "chips/blocker_stats.hpp"
 #include "chips/powerup_stats.hpp"
-#include "board/level.hpp"
 #include "grid/level_profile.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
@@ -154,8 +154,7 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
             if (player.done() && !told) {
                 // The end of the recording: the same line as without a window.
                 Describe(replay, result, scene);
-                result.cpuSeconds =
-                    static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+                result.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
                 std::printf("%s\n", result.ToJson().c_str());
                 std::fflush(stdout);
                 told = true;
@@ -188,8 +187,8 @@ HeadlessPlayResult PlayGameRecording(const host::Replay& replay, const GameSetup
     const SceneBuilder build = GameSceneFor(setup, SceneUse::Playback);
     {
         host::Scene scene(setup.seed);
-        const SceneServices services{audio,           content, scratch ? scratch->path() : "", {},
-                                     setup.seed, &player.clock()};
+        const SceneServices services{audio, content,    scratch ? scratch->path() : "",
+                                     {},    setup.seed, &player.clock()};
         if (build(scene, services, error)) {
             host::Input& input = host::Input::Get();
             while (!player.done()) {

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -139,8 +139,7 @@ void RunReplay(WindowFrames& frames, const WindowRun& run) {
         frames.StepOnly(kMaxFrameSeconds);
     while (true) {
         const double frameStart = host::sdl::MonotonicSeconds();
-        const host::sdl::PumpResult events =
-            frames.TakeEvents(done() ? kIdleFrameSeconds : 0.0);
+        const host::sdl::PumpResult events = frames.TakeEvents(done() ? kIdleFrameSeconds : 0.0);
         if (events.quit) break;
         if (frames.hidden() || done()) continue;
         for (int i = 1; i < run.replaySpeed && !done(); ++i)
@@ -165,7 +164,8 @@ WindowFrames::WindowFrames(host::sdl::Window& window, host::Scene& scene,
 }
 
 host::sdl::PumpResult WindowFrames::TakeEvents(double waitSeconds) {
-    const host::sdl::PumpResult events = pump_.Pump(sink_ ? *sink_ : host::Input::Get(), waitSeconds);
+    const host::sdl::PumpResult events =
+        pump_.Pump(sink_ ? *sink_ : host::Input::Get(), waitSeconds);
     if (events.deviceReset) renderer_.Reset();
     forceDraw_ = forceDraw_ || events.redraw;
     inputChanged_ = inputChanged_ || events.inputChanged;

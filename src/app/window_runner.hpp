@@ -50,10 +50,10 @@ std::filesystem::path FindContentFolder(const Options& options);
 /// The windowed game: opens the window (see host::sdl::Window), builds the scene and runs
 /// the frame loop until the window closes. Each frame takes the events into host::Input,
 /// steps the scene by the measured real time (in whole sixtieths of a second, capped, so a
-/// stall never becomes a leap), draws only when the picture changed, and clears the input's per-frame edges. While idle
-/// it sleeps in the event wait instead of spinning; while minimised it neither steps nor
-/// draws. Returns the process exit status; without a display it prints one line naming the
-/// problem and the commands that need none.
+/// stall never becomes a leap), draws only when the picture changed, and clears the input's
+/// per-frame edges. While idle it sleeps in the event wait instead of spinning; while minimised it
+/// neither steps nor draws. Returns the process exit status; without a display it prints one line
+/// naming the problem and the commands that need none.
 int RunWindow(const Options& options, const SceneBuilder& build);
 
 class WindowFrames;

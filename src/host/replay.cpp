@@ -163,8 +163,8 @@ std::string InputStateText(const Input& in) {
                     (in.mouseHeld ? '1' : '0') + ' ' + (in.mouseDown ? '1' : '0') + ' ' +
                     (in.mouseUp ? '1' : '0') + ' ' + FloatText(in.mouseWheel) + ' ' +
                     (in.backPressed ? '1' : '0') + ' ' + std::to_string(in.screenWidth) + ' ' +
-                    std::to_string(in.screenHeight) + ' ' + (in.mobilePlatform ? '1' : '0') +
-                    ' ' + std::to_string(in.touches.size());
+                    std::to_string(in.screenHeight) + ' ' + (in.mobilePlatform ? '1' : '0') + ' ' +
+                    std::to_string(in.touches.size());
     for (const Touch& t : in.touches) {
         s += ' ' + std::to_string(t.fingerId) + ' ' + std::to_string(static_cast<int>(t.phase)) +
              ' ' + FloatText(t.position.x) + ' ' + FloatText(t.position.y) + ' ' +
@@ -313,8 +313,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
                     part = Part::File;
                 } else {
                     const std::string key(words[0]);
-                    if (replay.LineOf(key))
-                        return fail("'" + key + "' is given twice");
+                    if (replay.LineOf(key)) return fail("'" + key + "' is given twice");
                     replay.header.emplace_back(key, RestAfterFirstWord(line, words[0]));
                     replay.lines_.emplace_back(key, lineNumber);
                 }

@@ -25,7 +25,9 @@ class Fnv {
             hash_ *= 0x100000001b3u;
         }
     }
-    void Add(std::int32_t value) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value))); }
+    void Add(std::int32_t value) {
+        Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)));
+    }
     void Add(bool value) { Add(std::uint64_t{value ? 1u : 0u}); }
     void Add(float value) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
     void Add(std::string_view text) {

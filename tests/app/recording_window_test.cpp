@@ -53,9 +53,8 @@ class RecordingWindowTest : public ::testing::Test, protected WindowHarness {
         Zarvo::Level::ResetRegistry();
         scene = std::make_unique<host::Scene>(setup.seed);
         std::string error;
-        ASSERT_TRUE(build(*scene,
-                          SceneServices{audio, kContent, data.path(), {}, setup.seed, &clock},
-                          error))
+        ASSERT_TRUE(build(
+            *scene, SceneServices{audio, kContent, data.path(), {}, setup.seed, &clock}, error))
             << error;
         frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
         frames->beforeStep = [this](float& delta) {
@@ -120,7 +119,8 @@ TEST_F(RecordingWindowTest, AGamePlayedByMouseDragsPlaysBackHeadlessToTheSameSco
         const auto moves = SessionAssistant::main->FindMoves();
         ASSERT_FALSE(moves.empty());
         DragWith(false, CellOnScreen(moves.front().from), CellOnScreen(moves.front().to));
-        ASSERT_TRUE(FramesUntil([&] { return SessionAssistant::main->swapEvent == move + 1; }, 120));
+        ASSERT_TRUE(
+            FramesUntil([&] { return SessionAssistant::main->swapEvent == move + 1; }, 120));
     }
     ASSERT_TRUE(FramesUntil(BoardAtRestInView, 1800));
     // A drag that is not a move, and a click on the board, are part of the game too.
@@ -189,9 +189,7 @@ TEST(KeptRecordings, OnlyTheNewestFewOfEachLevelStay) {
 TEST(ReadRecording, DamageAndOtherContentAreRefusedWithTheFileAndLine) {
     test::TempDir folder;
     const std::filesystem::path file = folder.path() / "r.replay";
-    auto write = [&](const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    };
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
     const std::string content = ContentVersion(kContent);
     struct Case {
         std::string text;
@@ -205,7 +203,8 @@ TEST(ReadRecording, DamageAndOtherContentAreRefusedWithTheFileAndLine) {
         {"match3-replay 2\nseed 1\ncontent 0123456789abcdef\nevents\nend 0\n",
          ":3: recorded on other content"},
         {"match3-replay 2\nevents\nend 0\n", ":1: the recording does not say which content"},
-        {"match3-replay 2\ncontent " + content + "\nfile ../../etc/passwd\nend-file\nevents\nend 0\n",
+        {"match3-replay 2\ncontent " + content +
+             "\nfile ../../etc/passwd\nend-file\nevents\nend 0\n",
          ":1: the recording carries a file '../../etc/passwd'"},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,8 @@ struct Ran {
 // The game's executable, as a player or a script runs it.
 Ran Match3(const std::string& args, const test::TempDir& scratch) {
     const fs::path err = scratch.path() / "stderr.txt";
-    const std::string command = std::string("'") + MATCH3_EXECUTABLE + "' " + args + " 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        std::string("'") + MATCH3_EXECUTABLE + "' " + args + " 2>'" + err.string() + "'";
     Ran ran;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return ran;
@@ -63,11 +63,11 @@ TEST(ReplayCommand, ABotsPlayRecordedPlaysBackToTheSameLineApartFromItsProcessor
     const std::vector<std::string> plays = {"--level 5 --bot greedy --seed 3",
                                             "--level 9 --bot random --seed 2 --boosters"};
     for (const std::string& play : plays) {
-        const Ran recorded = Match3("play --headless " + play + " --record '" + file + "' " +
-                                        Content(),
-                                    scratch);
+        const Ran recorded =
+            Match3("play --headless " + play + " --record '" + file + "' " + Content(), scratch);
         ASSERT_EQ(recorded.status, 0) << recorded.err;
-        const Ran replayed = Match3("play --replay '" + file + "' --headless " + Content(), scratch);
+        const Ran replayed =
+            Match3("play --replay '" + file + "' --headless " + Content(), scratch);
         ASSERT_EQ(replayed.status, 0) << replayed.err;
         EXPECT_EQ(WithoutCpu(replayed.out), WithoutCpu(recorded.out));
         EXPECT_NE(recorded.out.find("\"state\": \""), std::string::npos) << recorded.out;
@@ -77,11 +77,11 @@ TEST(ReplayCommand, ABotsPlayRecordedPlaysBackToTheSameLineApartFromItsProcessor
 TEST(ReplayCommand, DamagedRecordingsExitWithTheLineNamedAndALongOneStopsAtTheGamesEnd) {
     const test::TempDir scratch;
     const fs::path file = scratch.path() / "r.txt";
-    ASSERT_EQ(Match3("play --headless --level 3 --seed 1 --record '" + file.string() + "' " +
-                         Content(),
-                     scratch)
-                  .status,
-              0);
+    ASSERT_EQ(
+        Match3("play --headless --level 3 --seed 1 --record '" + file.string() + "' " + Content(),
+               scratch)
+            .status,
+        0);
     const std::string good = ReadFile(file);
     const std::size_t events = good.find("events\n");
     ASSERT_NE(events, std::string::npos);
@@ -103,8 +103,8 @@ TEST(ReplayCommand, DamagedRecordingsExitWithTheLineNamedAndALongOneStopsAtTheGa
     };
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::binary) << c.text;
-        const Ran ran = Match3("play --replay '" + file.string() + "' --headless " + Content(),
-                               scratch);
+        const Ran ran =
+            Match3("play --replay '" + file.string() + "' --headless " + Content(), scratch);
         EXPECT_NE(ran.status, 0) << c.text;
         if (c.error.starts_with(":")) {
             EXPECT_NE(ran.err.find(file.string()), std::string::npos) << ran.err;
@@ -116,7 +116,8 @@ TEST(ReplayCommand, DamagedRecordingsExitWithTheLineNamedAndALongOneStopsAtTheGa
     const std::size_t end = good.rfind("end ");
     const std::string longer = good.substr(0, end) + "999990 action decline\nend 999999\n";
     std::ofstream(file, std::ios::binary) << longer;
-    const Ran ran = Match3("play --replay '" + file.string() + "' --headless " + Content(), scratch);
+    const Ran ran =
+        Match3("play --replay '" + file.string() + "' --headless " + Content(), scratch);
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_NE(ran.err.find("1 recorded actions after it were not played"), std::string::npos)
         << ran.err;
@@ -125,15 +126,16 @@ TEST(ReplayCommand, DamagedRecordingsExitWithTheLineNamedAndALongOneStopsAtTheGa
 TEST(ReplayCommand, ARecordingThatPlaysToAnotherStateIsAFault) {
     const test::TempDir scratch;
     const fs::path file = scratch.path() / "r.txt";
-    ASSERT_EQ(Match3("play --headless --level 2 --seed 5 --record '" + file.string() + "' " +
-                         Content(),
-                     scratch)
-                  .status,
-              0);
+    ASSERT_EQ(
+        Match3("play --headless --level 2 --seed 5 --record '" + file.string() + "' " + Content(),
+               scratch)
+            .status,
+        0);
     const std::string text =
         std::regex_replace(ReadFile(file), std::regex("state [0-9a-f]+"), "state 0123456789abcdef");
     std::ofstream(file, std::ios::binary) << text;
-    const Ran ran = Match3("play --replay '" + file.string() + "' --headless " + Content(), scratch);
+    const Ran ran =
+        Match3("play --replay '" + file.string() + "' --headless " + Content(), scratch);
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("this build played the recording to state"), std::string::npos)
         << ran.err;
@@ -148,9 +150,8 @@ TEST(ShippedRecordings, PlayBackToTheStateTheyRecorded) {
     for (const auto& entry : fs::directory_iterator(MATCH3_SOURCE_REPLAYS)) {
         if (entry.path().extension() != ".replay") continue;
         ++seen;
-        const Ran ran = Match3("play --replay '" + entry.path().string() + "' --headless " +
-                                   Content(),
-                               scratch);
+        const Ran ran = Match3(
+            "play --replay '" + entry.path().string() + "' --headless " + Content(), scratch);
         EXPECT_EQ(ran.status, 0) << entry.path() << ": " << ran.err;
         const std::string text = ReadFile(entry.path());
         const std::size_t at = text.find("\nstate ");

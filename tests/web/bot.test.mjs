@@ -38,3 +38,16 @@ for (const p of plays) {
     assert.deepEqual(actual, expected);
   });
 }
+
+// The shipped recordings (a window's games among them) play back in the browser's build to
+// the same line and state as in the native one.
+import { readdirSync } from 'node:fs';
+const replays = join(root, 'tests', 'replays');
+for (const name of readdirSync(replays).filter((n) => n.endsWith('.replay')).sort()) {
+  test(`recording ${name}: the browser's build plays it back as the native one`, () => {
+    const args = ['play', '--replay', join(replays, name), '--headless', '--content', content];
+    const expected = play(native, args);
+    const actual = play('node', [wasm, ...args]);
+    assert.deepEqual(actual, expected);
+  });
+}
