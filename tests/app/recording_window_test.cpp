@@ -171,6 +171,66 @@ TEST_F(RecordingWindowTest, ABotsLevelInTheWindowIsKeptAtItsEndAndPlaysBackToIt)
     EXPECT_EQ(played.state, kept.state);
 }
 
+TEST_F(RecordingWindowTest, AWindowShowsARecordingFourStepsAFrameAndTheViewersDragsNeverReachIt) {
+    const std::filesystem::path file =
+        std::filesystem::path(MATCH3_SOURCE_REPLAYS) / "window-level-01-mouse.replay";
+    std::string error;
+    const std::optional<host::Replay> replay = ReadRecording(file, kContent, error);
+    ASSERT_TRUE(replay) << error;
+    const std::optional<GameSetup> setup = GameSetup::ReadFrom(*replay, file.string(), error);
+    ASSERT_TRUE(setup) << error;
+    std::optional<ScratchFolder> saves;
+    ASSERT_TRUE(PrepareRecordedFiles(*replay, saves, error)) << error;
+
+    GameReplayer player(*replay, *setup);
+    host::Input& input = host::Input::Get();
+    input.Reset();
+    input.screenWidth = setup->screenWidth;
+    input.screenHeight = setup->screenHeight;
+    build = GameSceneFor(*setup, SceneUse::WindowPlayback);
+    Zarvo::Level::ResetRegistry();
+    scene = std::make_unique<host::Scene>(setup->seed);
+    const std::filesystem::path savesDir = saves ? saves->path() : std::filesystem::path();
+    ASSERT_TRUE(build(
+        *scene, SceneServices{audio, kContent, savesDir, {}, setup->seed, &player.clock()}, error))
+        << error;
+    frames = std::make_unique<WindowFrames>(*window, *scene, *renderer);
+    host::Input viewer;
+    frames->SetInputSink(&viewer);
+    frames->beforeStep = [&](float& delta) {
+        ASSERT_TRUE(player.BeforeStep(host::Input::Get(), *scene, delta, error)) << error;
+    };
+    frames->afterStep = [&] { player.AfterStep(); };
+
+    int shown = 0;
+    while (!player.done()) {
+        // The viewer drags across the board, as a swap would, all through the game.
+        const host::Vector2 at{static_cast<float>(60 + (shown / 3 * 53) % 300),
+                               static_cast<float>(250 + (shown / 3 * 71) % 300)};
+        const host::Vector2 by{shown / 3 % 2 ? 0.0f : 60.0f, shown / 3 % 2 ? -60.0f : 0.0f};
+        switch (shown % 3) {
+            case 0:
+                PushMouse(SDL_MOUSEBUTTONDOWN, at);
+                break;
+            case 1:
+                PushMouse(SDL_MOUSEMOTION, at + by);
+                break;
+            default:
+                PushMouse(SDL_MOUSEBUTTONUP, at + by);
+                break;
+        }
+        frames->TakeEvents(0.0);
+        for (int step = 1; step < 4 && !player.done(); ++step)
+            frames->StepOnly(kFrame);
+        if (!player.done()) frames->StepAndDraw(kFrame);
+        ++shown;
+    }
+    EXPECT_EQ(Now(*scene).state, replay->Get("state"));
+    EXPECT_EQ(std::to_string(SessionAssistant::main->score), replay->Get("score"));
+    EXPECT_LE(static_cast<std::uint64_t>(shown), replay->end / 4 + 1) << "four steps a frame";
+    EXPECT_GT(frames->framesDrawn(), 0);
+}
+
 TEST(KeptRecordings, OnlyTheNewestFewOfEachLevelStay) {
     test::TempDir data;
     host::Replay replay;
