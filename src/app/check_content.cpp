@@ -95,8 +95,9 @@ struct Report {
 };
 
 std::string Text(const host::Resources& content, const std::string& path, Report& report) {
-    if (auto text = content.LoadText(path)) return *text;
-    report.Add({path, 0, "the file is missing or unreadable"});
+    std::vector<ContentFault> faults;
+    if (auto text = Zarvo::ReadContentFile(content, path, faults)) return *text;
+    report.AddAll(faults);
     return {};
 }
 

@@ -183,6 +183,10 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
             if (options.useBoosters && boosters.Act(*session, scene)) continue;
             bot.Act(*session);
         }
+        // The game saves as it goes and says so in the log when it cannot; one more save of
+        // the same values at the end tells whether the player's progress is on the disk.
+        if (store && !store->Commit())
+            result.saveFault = "the profile could not be saved in " + store->file().string();
         result.won = result.end == "won";
         result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;
         result.bonusBombs = session->bonusBombs;
@@ -232,6 +236,10 @@ int RunPlayCommand(const Options& options) {
     std::printf("%s\n", result.ToJson().c_str());
     if (!result.invariantFault.empty())
         std::fprintf(stderr, "match3: the board broke: %s\n", result.invariantFault.c_str());
+    if (!result.saveFault.empty()) {
+        std::fprintf(stderr, "match3: %s\n", result.saveFault.c_str());
+        return 1;
+    }
     return result.end == "stalled" || result.end == "broken" ? 1 : 0;
 }
 

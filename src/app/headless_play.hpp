@@ -65,6 +65,9 @@ struct HeadlessPlayResult {
     std::string boosters = "{}";
     /// The first broken board invariant and its frame, with checkInvariants; empty otherwise.
     std::string invariantFault;
+    /// Why the profile of `dataDir` could not be saved at the end; "" when it was (or there
+    /// is none).
+    std::string saveFault;
 
     /// One line of JSON with every field.
     std::string ToJson() const;

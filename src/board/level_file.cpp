@@ -279,8 +279,21 @@ bool LevelReader::ReadBoard() {
         r_.Fault("/board", "\"board\" must be a list of text rows, top row first");
         return false;
     }
-    for (const json& row : *it)
+    // A board past the largest size is refused before anything else is read of it, so a
+    // huge file costs no more than its parse.
+    const auto tooLarge = [this](std::size_t width, std::size_t height) {
+        r_.Fault("/board", "the board is " + std::to_string(width) + " x " +
+                               std::to_string(height) + " cells, larger than " +
+                               std::to_string(LevelProfile::maxSize) + " x " +
+                               std::to_string(LevelProfile::maxSize));
+        return false;
+    };
+    const auto maxSize = static_cast<std::size_t>(LevelProfile::maxSize);
+    for (const json& row : *it) {
         rows_.push_back(Strip(row.get<std::string>()));
+        if (rows_.back().size() > maxSize) return tooLarge(rows_.back().size(), it->size());
+    }
+    if (rows_.size() > maxSize) return tooLarge(rows_.front().size(), rows_.size());
     const auto width = rows_.front().size();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].size() != width) {
@@ -296,12 +309,6 @@ bool LevelReader::ReadBoard() {
     if (width == 0) {
         r_.Fault("/board", "the board rows are empty");
         return false;
-    }
-    if (profile_.width > LevelProfile::maxSize || profile_.height > LevelProfile::maxSize) {
-        r_.Fault("/board", "the board is " + std::to_string(profile_.width) + " x " +
-                               std::to_string(profile_.height) + " cells, larger than " +
-                               std::to_string(LevelProfile::maxSize) + " x " +
-                               std::to_string(LevelProfile::maxSize));
     }
     if (auto w = r_.Int(root, "", "width", 0, 1000); w && *w != profile_.width)
         r_.Fault("/width", "\"width\" is " + std::to_string(*w) + " but the board rows have " +
