@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -14,5 +16,20 @@ namespace app {
 /// a one-line summary on `out` when there are no faults, 1 when there are, 2 when the folder
 /// does not exist.
 int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err);
+
+/// What check-content finds in `contentDir`, an existing folder.
+struct ContentCheck {
+    std::vector<std::string> faults;    ///< "file:line: message", in the order found
+    std::vector<std::string> warnings;  ///< "file:line: warning: message"
+    std::size_t faultyFiles = 0;
+    std::size_t levels = 0;
+    std::size_t fileCount = 0;
+};
+ContentCheck CheckContent(const std::string& contentDir);
+
+/// The game's own gate: 0 when check-content finds no fault in `contentDir` (or the folder
+/// is missing, which the command reports itself); else writes the faults, the same lines as
+/// check-content, and a line saying the game does not start to `err`, and returns 1.
+int RefuseBrokenContent(const std::string& contentDir, std::ostream& err);
 
 }  // namespace app
