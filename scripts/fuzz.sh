@@ -23,6 +23,8 @@ rm -rf "$seeds" && mkdir -p "$seeds"/{fuzz_level_file,fuzz_tables,fuzz_profile_s
 cp content/levels/*.json "$seeds/fuzz_level_file/"
 cp content/languages/*.xml content/languages/languages.json "$seeds/fuzz_language_file/"
 cp fuzz/seeds/replay-* "$seeds/fuzz_replay_file/"
+# The recordings the tests play back, where there are some, are replays of real games.
+if compgen -G 'tests/replays/*.replay' >/dev/null; then cp tests/replays/*.replay "$seeds/fuzz_replay_file/"; fi
 cp fuzz/seeds/profile-* "$seeds/fuzz_profile_store/"
 # A table's first byte picks its reader (see fuzz/fuzz_tables.cpp), in this order.
 tables=(chips.json blocks.json project_parameters.json combinations.json mixes.json store.json

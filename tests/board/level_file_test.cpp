@@ -201,6 +201,18 @@ TEST(LevelFile, EachFaultNamesItsLine) {
     }
 }
 
+TEST(LevelFile, AnUnreadableStarScoreIsNotComparedThroughItsDefault) {
+    for (const char* key : {"firstStarScore", "secondStarScore", "thirdStarScore"}) {
+        std::string text = R"({"board": ["+"], "firstStarScore": 500, "secondStarScore": 900,
+                               "thirdStarScore": 1400})";
+        const std::size_t at = text.find(':', text.find(key));
+        text.replace(at + 2, text.find_first_of(",}", at) - at - 2, "1e300");
+        const Parsed p = Parse(text);
+        ASSERT_EQ(p.faults.size(), 1u) << key << ": " << p.faults.back().ToString();
+        EXPECT_EQ(p.faults[0].message, "\"" + std::string(key) + "\" must be a whole number");
+    }
+}
+
 TEST(LevelFile, ABoardPastTheLargestSizeIsRefusedBeforeItsCellsAreRead) {
     // Rows of unknown characters: read cell by cell they would each be a fault.
     for (const auto& [rows, row] :
