@@ -14,6 +14,7 @@
 #include "host/audio.hpp"
 #include "host/clock.hpp"
 #include "host/key_value_store.hpp"
+#include "host/log.hpp"
 #include "host/node.hpp"
 #include "host/platform.hpp"
 #include "host/render.hpp"
@@ -134,6 +135,9 @@ GameNeeds WhatTheGameNeeds(const host::Resources& content) {
     std::set<std::string> keys;
     GameNeeds needs;
     {
+        // The game's own log lines while it assembles are not the check's: what it would
+        // warn about, the check reports as faults in its own words.
+        const host::ScopedMemoryLog quiet;
         host::Scene scene(0);
         const GameServices services{store, audio, clock, platform, billing, &ads};
         if (!BuildGameScene(scene, content, services, GameSceneOptions{0, false, {}}).empty())
