@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  clang  # scripts/fuzz.sh: libFuzzer and its sanitizers come with clang
   xvfb xdotool imagemagick  # scripts/measure-window.sh: virtual screen, drags, pictures
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with address and undefined-behaviour sanitizers,
-# runs every test, then checks that the release build (game, tests, benchmarks)
-# compiles cleanly with warnings as errors; then builds the browser version and tests it in
+# runs every test, soaks every level and fuzzes every parser, then checks that the release
+# build (game, tests, benchmarks) compiles cleanly with warnings as errors; then builds the browser version and tests it in
 # headless Chromium and under node against the release game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,11 @@ jobs=$(nproc)
 cmake --preset asan -DMATCH3_WERROR=ON
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# Every shipped level with two seeds and both bots on the sanitizer build, the board checked
+# every frame; then each parser fuzzed for 30 s on a corpus seeded from content/.
+bash scripts/soak.sh 2
+bash scripts/fuzz.sh 30
 
 cmake --preset release -DMATCH3_WERROR=ON
 cmake --build --preset release -j "$jobs"

@@ -14,16 +14,22 @@
 #include "host/audio.hpp"
 #include "host/clock.hpp"
 #include "host/key_value_store.hpp"
+#include "host/log.hpp"
 #include "host/node.hpp"
 #include "host/platform.hpp"
+#include "host/render.hpp"
 #include "host/resources.hpp"
 #include "host/sandbox_billing.hpp"
 #include "host/scene.hpp"
+#include "host/sdl/sprite_cache.hpp"
+#include "host/ui_image.hpp"
 #include "localization/i_need_localization.hpp"
 #include "localization/language_catalogue.hpp"
 #include "map/map_chapters.hpp"
+#include "match/match_tables.hpp"
 #include "profile/profile_settings.hpp"
 #include "services/content_assistant.hpp"
+#include "services/sound_bank.hpp"
 #include "services/sound_recipes.hpp"
 #include "store/store_catalogue.hpp"
 #include "wheel/spin_wheel_table.hpp"
@@ -95,8 +101,9 @@ struct Report {
 };
 
 std::string Text(const host::Resources& content, const std::string& path, Report& report) {
-    if (auto text = content.LoadText(path)) return *text;
-    report.Add({path, 0, "the file is missing or unreadable"});
+    std::vector<ContentFault> faults;
+    if (auto text = Zarvo::ReadContentFile(content, path, faults)) return *text;
+    report.AddAll(faults);
     return {};
 }
 
@@ -109,9 +116,15 @@ void CheckXml(const std::string& path, const std::string& text, Report& report) 
                 std::string("malformed XML: ") + result.description()});
 }
 
-// Every phrase key the game's pages ask for, from the components that say which they need.
-// Empty when the rest of the content is too broken for the game to assemble its pages.
-std::vector<std::string> RequiredPhraseKeys(const host::Resources& content) {
+// What the assembled game asks of the content: every phrase key its pages ask for (from the
+// components that say which they need) and every sprite its pages, templates and effects
+// draw. Empty when the rest of the content is too broken for the game to assemble.
+struct GameNeeds {
+    std::vector<std::string> phraseKeys;
+    std::set<std::string> sprites;
+};
+
+GameNeeds WhatTheGameNeeds(const host::Resources& content) {
     host::MemoryKeyValueStore store;
     host::SilentAudio audio;
     const host::FakeClock clock;
@@ -120,20 +133,34 @@ std::vector<std::string> RequiredPhraseKeys(const host::Resources& content) {
     // Our own advertisements too, so their phrases are checked with the rest.
     host::HouseAds ads;
     std::set<std::string> keys;
+    GameNeeds needs;
     {
+        // The game's own log lines while it assembles are not the check's: what it would
+        // warn about, the check reports as faults in its own words.
+        const host::ScopedMemoryLog quiet;
         host::Scene scene(0);
         const GameServices services{store, audio, clock, platform, billing, &ads};
         if (!BuildGameScene(scene, content, services, GameSceneOptions{0, false, {}}).empty())
             return {};
         for (const host::Component* component : scene.FindAll<host::Component>(true)) {
-            if (const auto* needs = dynamic_cast<const Zarvo::INeedLocalization*>(component)) {
-                for (std::string& key : needs->RequriedLocalizationKeys())
+            if (const auto* localized = dynamic_cast<const Zarvo::INeedLocalization*>(component)) {
+                for (std::string& key : localized->RequriedLocalizationKeys())
                     keys.insert(std::move(key));
             }
+            std::string sprite;
+            if (const auto* image = dynamic_cast<const host::UIImage*>(component)) {
+                sprite = image->sprite;
+            } else if (const auto* sr = dynamic_cast<const host::SpriteRenderer*>(component)) {
+                sprite = sr->sprite;
+            } else if (const auto* ps = dynamic_cast<const host::ParticleSystem*>(component)) {
+                sprite = ps->sprite;
+            }
+            if (!sprite.empty()) needs.sprites.insert(sprite);
         }
     }
     Zarvo::Level::ResetRegistry();
-    return {keys.begin(), keys.end()};
+    needs.phraseKeys.assign(keys.begin(), keys.end());
+    return needs;
 }
 
 // Every file below the root, as content paths, sorted.
@@ -151,12 +178,7 @@ std::vector<std::string> AllFiles(const fs::path& root) {
 
 }  // namespace
 
-int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    if (!fs::is_directory(contentDir, ec)) {
-        err << "match3 check-content: content folder " << contentDir << " does not exist\n";
-        return 2;
-    }
+ContentCheck CheckContent(const std::string& contentDir) {
     const host::FolderResources content(contentDir);
     Report report{contentDir, {}, {}, {}};
     const TemplateCatalogue templates;
@@ -188,7 +210,28 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
         for (const ContentFault& w : review.warnings)
             report.Warn(w);
     }
-    report.AddAll(Zarvo::LanguageCatalogue::Check(content, RequiredPhraseKeys(content)));
+    const GameNeeds needs = WhatTheGameNeeds(content);
+    report.AddAll(Zarvo::LanguageCatalogue::Check(content, needs.phraseKeys));
+    {
+        // The match tables as the session reads them, against the chips read above.
+        std::vector<ContentFault> tables;
+        const std::string combinations(Zarvo::MatchTables::kCombinationsPath);
+        const std::string mixes(Zarvo::MatchTables::kMixesPath);
+        if (auto text = Zarvo::ReadContentFile(content, combinations, tables))
+            Zarvo::MatchTables::ParseCombinations(*text, combinations, catalogue.chipInfos, tables);
+        if (auto text = Zarvo::ReadContentFile(content, mixes, tables))
+            Zarvo::MatchTables::ParseMixes(*text, mixes, catalogue.chipInfos, tables);
+        report.AddAll(tables);
+    }
+    // Every picture the game draws, decoded as the renderer decodes it.
+    if (content.ListFiles("sprites", "").empty())
+        report.Add({"sprites", 0, "the folder is missing or holds no pictures"});
+    for (const std::string& name : needs.sprites) {
+        const std::string base = "sprites/" + name;
+        if (!content.LoadText(base + ".svg") && !content.LoadText(base + ".png"))
+            report.Add({base + ".svg", 0,
+                        "the game draws sprite '" + name + "', but there is no such file"});
+    }
     const auto hasSprite = [&content](std::string_view name) {
         const std::string base = "sprites/" + std::string(name);
         return content.LoadText(base + ".svg").has_value() ||
@@ -232,14 +275,19 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
                                std::string(Zarvo::StoreCatalogue::kPath),
                                std::string(Zarvo::SandboxSettings::kPath),
                                std::string(Zarvo::SpinWheelTable::kPath),
-                               std::string(Zarvo::MapChapters::kPath)};
+                               std::string(Zarvo::MapChapters::kPath),
+                               std::string(Zarvo::MatchTables::kCombinationsPath),
+                               std::string(Zarvo::MatchTables::kMixesPath)};
+    // The sounds are made from their recipes: without the file the game is silent.
+    if (!content.LoadText(Zarvo::SoundBank::kRecipesPath))
+        Text(content, Zarvo::SoundBank::kRecipesPath, report);
     for (const auto& level : levels)
         done.insert(level.file);
     const std::vector<std::string> files = AllFiles(contentDir);
     for (const std::string& file : files) {
         if (done.contains(file) || file.starts_with("languages/")) continue;
         const std::string ext = fs::path(file).extension().string();
-        if (ext != ".json" && ext != ".xml" && ext != ".svg") continue;
+        if (ext != ".json" && ext != ".xml" && ext != ".svg" && ext != ".png") continue;
         const std::string text = Text(content, file, report);
         std::vector<std::string> found;
         if (file == Zarvo::ProfileSettings::kPath) {
@@ -250,29 +298,61 @@ int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostre
             std::vector<ContentFault> syntax;
             const Zarvo::JsonReader syntaxOnly(text, file, syntax);
             report.AddAll(syntax);
+        } else if (ext == ".png") {
+            if (const std::string fault = host::sdl::SpriteFault(text, false); !fault.empty())
+                report.Add({file, 0, fault});
         } else {
             CheckXml(file, text, report);
+            // Well-formed XML may still be no picture the renderer can draw.
+            if (ext == ".svg" && file.starts_with("sprites/") && !text.empty()) {
+                if (const std::string fault = host::sdl::SpriteFault(text, true); !fault.empty())
+                    report.Add({file, 0, fault});
+            }
         }
         report.AddText(file, found);
     }
 
+    return {std::move(report.lines), std::move(report.warnings), report.files.size(), levels.size(),
+            files.size()};
+}
+
+int RunCheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        err << "match3 check-content: content folder " << contentDir << " does not exist\n";
+        return 2;
+    }
+    const ContentCheck report = CheckContent(contentDir);
     const std::size_t warned = report.warnings.size();
     const std::string warnings =
         warned == 0 ? "" : ", " + std::to_string(warned) + (warned == 1 ? " warning" : " warnings");
-    if (report.lines.empty()) {
+    if (report.faults.empty()) {
         for (const std::string& line : report.warnings)
             err << line << "\n";
-        out << "check-content: " << contentDir << " is fine: " << levels.size() << " levels, "
-            << files.size() << " files, no faults" << warnings << "\n";
+        out << "check-content: " << contentDir << " is fine: " << report.levels << " levels, "
+            << report.fileCount << " files, no faults" << warnings << "\n";
         return 0;
     }
-    for (const std::string& line : report.lines)
+    for (const std::string& line : report.faults)
         err << line << "\n";
     for (const std::string& line : report.warnings)
         err << line << "\n";
-    err << "check-content: " << report.lines.size() << " fault"
-        << (report.lines.size() == 1 ? "" : "s") << " in " << report.files.size() << " file"
-        << (report.files.size() == 1 ? "" : "s") << warnings << "\n";
+    err << "check-content: " << report.faults.size() << " fault"
+        << (report.faults.size() == 1 ? "" : "s") << " in " << report.faultyFiles << " file"
+        << (report.faultyFiles == 1 ? "" : "s") << warnings << "\n";
+    return 1;
+}
+
+int RefuseBrokenContent(const std::string& contentDir, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) return 0;  // the command says so in its own words
+    const ContentCheck report = CheckContent(contentDir);
+    if (report.faults.empty()) return 0;
+    for (const std::string& line : report.faults)
+        err << line << "\n";
+    err << "match3: the content has " << report.faults.size() << " fault"
+        << (report.faults.size() == 1 ? "" : "s")
+        << "; the game does not start (match3 check-content lists them too)\n";
     return 1;
 }
 

@@ -104,7 +104,25 @@ std::string UsageText() {
            "  --speed N        play --replay in the window: N steps a frame, 1 to 16\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+bool IsCommand(std::string_view word) {
+    return word == "play" || word == "check-content" || word == "screenshot" || word == "report" ||
+           word == "help";
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& given) {
+    // The folders every command takes may stand before the command
+    // (`match3 --content X check-content`): read as if they followed it.
+    std::vector<std::string> args = given;
+    std::size_t lead = 0;
+    while (lead + 1 < args.size() && (args[lead] == "--content" || args[lead] == "--data-dir"))
+        lead += 2;
+    if (lead > 0 && lead < args.size() && IsCommand(args[lead]))
+        std::rotate(args.begin(), args.begin() + static_cast<long>(lead),
+                    args.begin() + static_cast<long>(lead) + 1);
     Options o;
     std::size_t i = 0;
     if (i < args.size() && !args[i].starts_with("-")) {
@@ -230,10 +248,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if ((o.command == Command::Window || o.command == Command::Screenshot) &&
                    a == "--sprite-sheet") {
             o.spriteSheet = true;
+        } else if (IsCommand(a)) {
+            return Fail("'" + a + "' is a command: it goes first (match3 " + a + " [options])");
+        } else if (!a.starts_with("-")) {
+            return Fail("'" + a + "' is not an option");
         } else {
             return Fail("unknown option '" + a + "'");
         }
     }
+    // Without it the play would be level 1 without a word, which hides a typing slip.
+    if (o.command == Command::Play && !o.levelGiven && o.replay.empty())
+        return Fail("play needs --level N (or --replay FILE)");
+    if (o.command == Command::Play && o.levelGiven && !o.replay.empty())
+        return Fail("--replay plays the level it recorded; leave out --level");
     if (o.command == Command::Screenshot && o.out.empty())
         return Fail("screenshot needs --out FILE.png");
     if (o.demo && o.spriteSheet)

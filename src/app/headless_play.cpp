@@ -246,6 +246,10 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
         }
         if (options.record) options.record->end = loop.nextFrame();
         result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
+        // The game saves as it goes and says so in the log when it cannot; one more save of
+        // the same values at the end tells whether the player's progress is on the disk.
+        if (store && !store->Commit())
+            result.saveFault = "the profile could not be saved in " + store->file().string();
         result.won = result.end == "won";
         result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;
         result.bonusBombs = session->bonusBombs;
@@ -335,6 +339,10 @@ int RunPlayCommand(const Options& options) {
     if (!result.invariantFault.empty())
         std::fprintf(stderr, "match3: the board broke: %s%s\n", result.invariantFault.c_str(),
                      KeepBrokenPlay(options, "broken", record).c_str());
+    if (!result.saveFault.empty()) {
+        std::fprintf(stderr, "match3: %s\n", result.saveFault.c_str());
+        status = 1;
+    }
     return status;
 }
 

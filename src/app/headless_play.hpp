@@ -77,6 +77,9 @@ struct HeadlessPlayResult {
     std::string state;
     /// Playing a recording: its actions that came after the game had ended.
     std::size_t unplayed = 0;
+    /// Why the profile of `dataDir` could not be saved at the end; "" when it was (or there
+    /// is none).
+    std::string saveFault;
 
     /// One line of JSON with every field.
     std::string ToJson() const;

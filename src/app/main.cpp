@@ -22,6 +22,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "match3: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
         return 2;
     }
+    // The game starts only on content check-content finds no fault in, so the two never
+    // disagree; the art tools draw whatever there is.
+    if (const app::Options& o = *parsed.options;
+        (o.command == app::Command::Window || o.command == app::Command::Screenshot ||
+         o.command == app::Command::Play) &&
+        !o.demo && !o.spriteSheet) {
+        if (const int refused =
+                app::RefuseBrokenContent(app::ResolveContentDir(o.content).string(), std::cerr))
+            return refused;
+    }
     switch (parsed.options->command) {
         case app::Command::Help:
             std::fputs(app::UsageText().c_str(), stdout);

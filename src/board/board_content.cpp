@@ -28,11 +28,11 @@ std::optional<long> NumberOf(const std::string& path) {
     return std::stol(name.substr(0, digits));
 }
 
-std::optional<std::string> Read(const host::Resources& resources, std::string_view path,
-                                std::vector<ContentFault>& faults) {
-    auto text = resources.LoadText(path);
-    if (!text) faults.push_back({std::string(path), 0, "the file is missing or unreadable"});
-    return text;
+// The file a level of `number` would have ("levels/007.json").
+std::string LevelPath(long number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return std::string(BoardContent::kLevelsFolder) + "/" + digits + ".json";
 }
 
 }  // namespace
@@ -42,6 +42,7 @@ std::vector<BoardContent::LevelEntry> BoardContent::ReadLevels(const host::Resou
                                                                std::vector<ContentFault>& faults) {
     std::vector<LevelEntry> entries;
     std::map<long, std::string> numbers;
+    long expected = 1;  // the number the next file should have
     const std::vector<std::string> files = resources.ListFiles(kLevelsFolder, ".json");
     if (files.empty())
         faults.push_back({std::string(kLevelsFolder), 0, "there are no level files"});
@@ -57,17 +58,28 @@ std::vector<BoardContent::LevelEntry> BoardContent::ReadLevels(const host::Resou
             faults.push_back({file, 0,
                               "duplicate level number " + std::to_string(*number) + " (also " +
                                   it->second + ")"});
-        } else if (*number != position) {
+        } else if (*number > expected) {
+            // A missing file is named once; the files after it are not each blamed for it.
+            for (long missing = expected; missing < *number && missing < expected + 3; ++missing)
+                faults.push_back({LevelPath(missing), 0,
+                                  "level " + std::to_string(missing) +
+                                      " has no file: levels are numbered 1, 2, 3 ... in "
+                                      "file-name order, with no gaps"});
+            if (*number - expected > 3)
+                faults.push_back({file, 0,
+                                  "levels " + std::to_string(expected + 3) + " to " +
+                                      std::to_string(*number - 1) + " have no files either"});
+            expected = *number + 1;
+        } else if (*number < expected) {
             faults.push_back({file, 0,
                               "is level " + std::to_string(position) +
                                   " in file-name order, but its name says level " +
                                   std::to_string(*number)});
-        }
-        if (const auto text = resources.LoadText(file)) {
-            entry.profile = LevelFile::Parse(*text, file, catalogue, faults);
         } else {
-            faults.push_back({file, 0, "the file is unreadable"});
+            expected = *number + 1;
         }
+        if (const auto text = ReadContentFile(resources, file, faults))
+            entry.profile = LevelFile::Parse(*text, file, catalogue, faults);
         entry.faulty = faults.size() != before;
         entries.push_back(std::move(entry));
     }
@@ -79,13 +91,13 @@ std::vector<ContentFault> BoardContent::Load(const host::Resources& resources, h
     LevelCatalogue catalogue;
     if (ContentAssistant* content = ContentAssistant::main)
         catalogue.hasTemplate = [content](std::string_view name) { return content->HasItem(name); };
-    if (auto text = Read(resources, DesignerTables::kChipsPath, faults))
+    if (auto text = ReadContentFile(resources, DesignerTables::kChipsPath, faults))
         catalogue.chipInfos = DesignerTables::ParseChipInfos(
             *text, std::string(DesignerTables::kChipsPath), faults, catalogue.hasTemplate);
-    if (auto text = Read(resources, DesignerTables::kBlocksPath, faults))
+    if (auto text = ReadContentFile(resources, DesignerTables::kBlocksPath, faults))
         catalogue.blockInfos = DesignerTables::ParseBlockInfos(
             *text, std::string(DesignerTables::kBlocksPath), faults);
-    if (auto text = Read(resources, DesignerTables::kParametersPath, faults);
+    if (auto text = ReadContentFile(resources, DesignerTables::kParametersPath, faults);
         text && ProjectParameters::main)
         DesignerTables::ParseProjectParameters(*text, std::string(DesignerTables::kParametersPath),
                                                *ProjectParameters::main, faults);

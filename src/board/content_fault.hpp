@@ -1,7 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace host {
+class Resources;
+}
 
 namespace Zarvo {
 
@@ -16,6 +22,12 @@ struct ContentFault {
     /// "file:line: message" ("file: message" for line 0).
     std::string ToString() const;
 };
+
+/// The text of the content file at `path`; nullopt with a fault saying why (missing,
+/// unreadable, too large) when it cannot be had. Every reader of content files goes through
+/// here, so the game and check-content refuse the same files with the same words.
+std::optional<std::string> ReadContentFile(const host::Resources& content, std::string_view path,
+                                           std::vector<ContentFault>& faults);
 
 /// Writes every fault to the host log as an error.
 void LogFaults(const std::vector<ContentFault>& faults);

@@ -17,11 +17,26 @@ std::string ParseErrorText(const std::string& what) {
 
 JsonReader::JsonReader(std::string_view text, std::string file, std::vector<ContentFault>& faults)
     : file_(std::move(file)), faults_(faults) {
+    if (const auto deep = JsonLines::TooDeep(text)) {
+        faults_.push_back({file_, JsonLines::LineOfOffset(text, *deep),
+                           "nested deeper than " + std::to_string(JsonLines::kMaxDepth) +
+                               " levels of lists and objects"});
+        return;
+    }
     try {
         root_ = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         faults_.push_back({file_, JsonLines::LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0),
                            "malformed JSON: " + ParseErrorText(e.what())});
+        return;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is the only other fault nlohmann throws
+        // on while parsing; its message quotes the number but gives no place.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::string number = open == std::string::npos ? what : what.substr(open);
+        faults_.push_back({file_, JsonLines::LineOfQuoted(text, what),
+                           "the number " + number + " is too large to read"});
         return;
     }
     lines_.emplace(text);

@@ -140,6 +140,7 @@ class LevelReader {
     LevelProfile profile_;
     // How many numbers a well-formed "countOfEachTargetCount" lists; -1 when it is absent.
     int targetCounts_ = -1;
+    bool starsUnread_ = false;  // a star score was given but could not be read
     std::vector<std::string> rows_;
     std::map<char, SlotSettings> legend_;
     std::vector<int2> order_;  // reading order
@@ -201,9 +202,15 @@ void LevelReader::ReadScalars() {
     if (auto v = r_.Int(root, "", "colorCount", 2, 6)) p.colorCount = *v;
     if (auto v = r_.Int(root, "", "targetColorCount", 0, kMaxInt)) p.targetColorCount = *v;
     if (auto v = r_.Int(root, "", "targetSugarDropsCount", 0, 1000)) p.targetSugarDropsCount = *v;
-    if (auto v = r_.Int(root, "", "firstStarScore", 0, kMaxInt)) p.firstStarScore = *v;
-    if (auto v = r_.Int(root, "", "secondStarScore", 0, kMaxInt)) p.secondStarScore = *v;
-    if (auto v = r_.Int(root, "", "thirdStarScore", 0, kMaxInt)) p.thirdStarScore = *v;
+    for (auto [key, score] : {std::pair{"firstStarScore", &p.firstStarScore},
+                              std::pair{"secondStarScore", &p.secondStarScore},
+                              std::pair{"thirdStarScore", &p.thirdStarScore}}) {
+        if (auto v = r_.Int(root, "", key, 0, kMaxInt)) {
+            *score = *v;
+        } else if (root.contains(key)) {
+            starsUnread_ = true;
+        }
+    }
     if (auto v = r_.Number(root, "", "stonePortion", 0.0f, 1.0f)) p.stonePortion = *v;
     if (auto v = r_.Number(root, "", "ai_difficult", -1e6f, 1e6f)) p.ai_difficult = *v;
     if (auto v = r_.Int(root, "", "limit", 1, 100000)) p.limit = *v;
@@ -279,8 +286,21 @@ bool LevelReader::ReadBoard() {
         r_.Fault("/board", "\"board\" must be a list of text rows, top row first");
         return false;
     }
-    for (const json& row : *it)
+    // A board past the largest size is refused before anything else is read of it, so a
+    // huge file costs no more than its parse.
+    const auto tooLarge = [this](std::size_t width, std::size_t height) {
+        r_.Fault("/board", "the board is " + std::to_string(width) + " x " +
+                               std::to_string(height) + " cells, larger than " +
+                               std::to_string(LevelProfile::maxSize) + " x " +
+                               std::to_string(LevelProfile::maxSize));
+        return false;
+    };
+    const auto maxSize = static_cast<std::size_t>(LevelProfile::maxSize);
+    for (const json& row : *it) {
         rows_.push_back(Strip(row.get<std::string>()));
+        if (rows_.back().size() > maxSize) return tooLarge(rows_.back().size(), it->size());
+    }
+    if (rows_.size() > maxSize) return tooLarge(rows_.front().size(), rows_.size());
     const auto width = rows_.front().size();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].size() != width) {
@@ -296,12 +316,6 @@ bool LevelReader::ReadBoard() {
     if (width == 0) {
         r_.Fault("/board", "the board rows are empty");
         return false;
-    }
-    if (profile_.width > LevelProfile::maxSize || profile_.height > LevelProfile::maxSize) {
-        r_.Fault("/board", "the board is " + std::to_string(profile_.width) + " x " +
-                               std::to_string(profile_.height) + " cells, larger than " +
-                               std::to_string(LevelProfile::maxSize) + " x " +
-                               std::to_string(LevelProfile::maxSize));
     }
     if (auto w = r_.Int(root, "", "width", 0, 1000); w && *w != profile_.width)
         r_.Fault("/width", "\"width\" is " + std::to_string(*w) + " but the board rows have " +
@@ -666,7 +680,9 @@ void LevelReader::CheckCell(const Cell& cell) {
 
 void LevelReader::CheckLevel() {
     const LevelProfile& p = profile_;
-    if (p.secondStarScore < p.firstStarScore || p.thirdStarScore < p.secondStarScore)
+    // Against a default standing in for an unreadable score the order would say nothing true.
+    if (!starsUnread_ &&
+        (p.secondStarScore < p.firstStarScore || p.thirdStarScore < p.secondStarScore))
         r_.Fault("/firstStarScore",
                  "star scores must not go down: " + std::to_string(p.firstStarScore) + ", " +
                      std::to_string(p.secondStarScore) + ", " + std::to_string(p.thirdStarScore));

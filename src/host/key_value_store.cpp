@@ -279,6 +279,16 @@ void MemoryKeyValueStore::Set(std::string_view key, KeyValue value) {
     }
 }
 
+std::optional<KeyValue> MemoryKeyValueStore::Find(std::string_view key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryKeyValueStore::KeepAside(std::string_view) const {
+    ++keptAside_;
+}
+
 std::string MemoryKeyValueStore::GetString(std::string_view key) const {
     return Get<std::string>(key);
 }
@@ -377,9 +387,22 @@ void FileKeyValueStore::Load() {
     }
     std::string copyError;
     const fs::path copy = KeepCorruptCopy(file_, copyError);
+    keptAside_ = true;
     message += copy.empty() ? "; could not keep a copy (" + copyError + ")"
                             : "; the file as found is kept in " + Quote(copy);
     Log::Warning(message);
+}
+
+void FileKeyValueStore::KeepAside(std::string_view why) const {
+    if (keptAside_) return;
+    keptAside_ = true;
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    std::string copyError;
+    const fs::path copy = KeepCorruptCopy(file_, copyError);
+    Log::Warning("key-value store " + Quote(file_) + ": " + std::string(why) +
+                 (copy.empty() ? "; could not keep a copy (" + copyError + ")"
+                               : "; the file as found is kept in " + Quote(copy)));
 }
 
 bool FileKeyValueStore::Commit() {

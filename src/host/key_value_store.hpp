@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,10 +34,17 @@ class KeyValueStore {
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
 
+    /// The value under `key` with its type; nullopt when the key is missing.
+    virtual std::optional<KeyValue> Find(std::string_view key) const = 0;
     /// True when `key` holds a value of any type.
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    /// Keeps the stored values as found where a person can look at them, after a reader
+    /// found one of the wrong type or out of range (`why` names it). The values themselves
+    /// are not changed.
+    virtual void KeepAside(std::string_view why) const = 0;
 
     /// Makes every change so far durable. False when that failed; the values in memory are
     /// kept either way, so a later Commit can try again.
@@ -54,13 +62,18 @@ class MemoryKeyValueStore : public KeyValueStore {
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
+    std::optional<KeyValue> Find(std::string_view key) const override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    /// Only counted: there is no file to keep.
+    void KeepAside(std::string_view why) const override;
     bool Commit() override;
 
     /// How many times Commit was called.
     int commitCount() const { return commitCount_; }
+    /// How many times KeepAside was called.
+    int keptAsideCount() const { return keptAside_; }
     /// Every value, in byte order of the keys.
     const Entries& entries() const { return entries_; }
 
@@ -71,6 +84,7 @@ class MemoryKeyValueStore : public KeyValueStore {
 
     Entries entries_;
     int commitCount_ = 0;
+    mutable int keptAside_ = 0;
 };
 
 struct FileKeyValueStoreOptions {
@@ -113,9 +127,14 @@ class FileKeyValueStore : public KeyValueStore {
     }
     void SetInt(std::string_view key, std::int32_t value) override { values_.SetInt(key, value); }
     void SetFloat(std::string_view key, float value) override { values_.SetFloat(key, value); }
+    std::optional<KeyValue> Find(std::string_view key) const override { return values_.Find(key); }
     bool HasKey(std::string_view key) const override { return values_.HasKey(key); }
     void DeleteKey(std::string_view key) override { values_.DeleteKey(key); }
     void DeleteAll() override { values_.DeleteAll(); }
+
+    /// Copies the file as found to `<file>.corrupt-N`, once per store, with a warning naming
+    /// the copy and `why`.
+    void KeepAside(std::string_view why) const override;
 
     /// Creates the parent folder when missing. Logs an error naming the file on failure.
     bool Commit() override;
@@ -128,6 +147,8 @@ class FileKeyValueStore : public KeyValueStore {
     std::filesystem::path file_;
     FileKeyValueStoreOptions options_;
     MemoryKeyValueStore values_;
+    // A damaged file is copied once: Load may have kept it already.
+    mutable bool keptAside_ = false;
 };
 
 }  // namespace host

@@ -32,6 +32,16 @@ bool IsInside(const fs::path& path, const fs::path& root) {
     return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
+std::string SizeRefusal(std::uintmax_t bytes) {
+    if (bytes <= Resources::kMaxFileBytes) return {};
+    return "is " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(Resources::kMaxFileBytes) + " a content file may hold";
+}
+
+void LogRefusal(std::string_view path, const std::string& why) {
+    Log::Error("content file '" + std::string(path) + "' " + why + "; read as missing");
+}
+
 }  // namespace
 
 std::optional<std::string> NormalizeContentPath(std::string_view path) {
@@ -85,12 +95,26 @@ std::optional<std::string> FolderResources::LoadText(std::string_view path) cons
     std::error_code ec;
     if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
 
+    if (const std::string why = SizeRefusal(fs::file_size(*file, ec)); !ec && !why.empty()) {
+        LogRefusal(*normal, why);
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
         Log::Warning("content file '" + *normal + "' exists but cannot be read");
         return std::nullopt;
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FolderResources::Refusal(std::string_view path) const {
+    const std::optional<std::string> normal = NormalizeContentPath(path);
+    if (!normal) return {};
+    const std::optional<fs::path> file = Resolve(*normal, false);
+    std::error_code ec;
+    if (!file || !fs::is_regular_file(*file, ec)) return {};
+    const std::uintmax_t bytes = fs::file_size(*file, ec);
+    return ec ? "cannot be read (" + ec.message() + ")" : SizeRefusal(bytes);
 }
 
 std::vector<std::string> FolderResources::ListFiles(std::string_view folder,
@@ -129,7 +153,17 @@ std::optional<std::string> MemoryResources::LoadText(std::string_view path) cons
     }
     const auto it = files_.find(*normal);
     if (it == files_.end()) return std::nullopt;
+    if (const std::string why = SizeRefusal(it->second.size()); !why.empty()) {
+        LogRefusal(*normal, why);
+        return std::nullopt;
+    }
     return it->second;
+}
+
+std::string MemoryResources::Refusal(std::string_view path) const {
+    const std::optional<std::string> normal = NormalizeContentPath(path);
+    const auto it = normal ? files_.find(*normal) : files_.end();
+    return it == files_.end() ? std::string() : SizeRefusal(it->second.size());
 }
 
 std::vector<std::string> MemoryResources::ListFiles(std::string_view folder,

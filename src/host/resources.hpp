@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,9 +24,18 @@ class Resources {
   public:
     virtual ~Resources() = default;
 
+    /// No content file may be larger: the largest shipped one is 16 KB, so anything near
+    /// this is damage, and refusing it before reading keeps a huge file from costing the
+    /// memory and time of its parse.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
+
     /// The bytes of the file at `path` (see NormalizeContentPath); nullopt when it is missing,
-    /// not a file, unreadable or outside the root.
+    /// not a file, unreadable, larger than kMaxFileBytes or outside the root.
     virtual std::optional<std::string> LoadText(std::string_view path) const = 0;
+
+    /// Why LoadText gives nothing for the file at `path` although it is there ("is 9437184
+    /// bytes, more than the 1048576 a content file may hold"); "" when it is missing or reads.
+    virtual std::string Refusal(std::string_view path) const = 0;
 
     /// The files directly in `folder` ("" is the root) whose names end in `extension`
     /// (".json"; the dot may be left out; "" lists every file), as content paths sorted byte
@@ -42,6 +52,7 @@ class FolderResources : public Resources {
     explicit FolderResources(std::filesystem::path contentRoot);
 
     std::optional<std::string> LoadText(std::string_view path) const override;
+    std::string Refusal(std::string_view path) const override;
     std::vector<std::string> ListFiles(std::string_view folder,
                                        std::string_view extension) const override;
 
@@ -65,6 +76,7 @@ class MemoryResources : public Resources {
     void Set(std::string path, std::string text) { files_[std::move(path)] = std::move(text); }
 
     std::optional<std::string> LoadText(std::string_view path) const override;
+    std::string Refusal(std::string_view path) const override;
     std::vector<std::string> ListFiles(std::string_view folder,
                                        std::string_view extension) const override;
 

@@ -1,5 +1,6 @@
 #include "profile/profile_settings.hpp"
 
+#include "board/json_lines.hpp"
 #include "host/log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -67,12 +68,22 @@ ProfileSettings ProfileSettings::Parse(std::string_view text, std::string_view f
                                        std::vector<std::string>& faults) {
     ProfileSettings settings;
     const std::string where = std::string(file) + ":";
+    if (const auto deep = JsonLines::TooDeep(text)) {
+        faults.push_back(where + std::to_string(LineAt(text, *deep)) + ": nested deeper than " +
+                         std::to_string(JsonLines::kMaxDepth) + " levels of lists and objects");
+        return settings;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& error) {
         faults.push_back(where + std::to_string(LineAt(text, error.byte)) + ": not valid JSON (" +
                          error.what() + ")");
+        return settings;
+    } catch (const Json::exception& error) {
+        // A number too large for a double: nlohmann names it but not its place.
+        faults.push_back(where + std::to_string(JsonLines::LineOfQuoted(text, error.what())) +
+                         ": not valid JSON (" + error.what() + ")");
         return settings;
     }
     if (!root.is_object()) {

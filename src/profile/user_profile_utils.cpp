@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <variant>
 #include <vector>
 
 namespace Zarvo {
@@ -51,13 +52,15 @@ std::string KeyLabel(std::string_view key) {
 class KeyFaults {
   public:
     /// `whole` is the stored text, quoted in the warning so a skipped entry is not lost.
-    KeyFaults(std::string_view source, std::string_view whole) : source_(source), whole_(whole) {}
+    KeyFaults(std::string_view source, std::string_view whole, bool* damaged = nullptr)
+        : source_(source), whole_(whole), damaged_(damaged) {}
     void Add(std::string what) {
         if (first_.empty()) first_ = std::move(what);
         ++count_;
     }
     ~KeyFaults() {
         if (count_ == 0) return;
+        if (damaged_) *damaged_ = true;
         std::string message = std::string(source_) + ": " + first_;
         if (count_ > 1) {
             message += " (and " + std::to_string(count_ - 1) + " more " +
@@ -72,14 +75,16 @@ class KeyFaults {
   private:
     std::string_view source_;
     std::string_view whole_;
+    bool* damaged_;
     std::string first_;
     int count_ = 0;
 };
 
 /// Splits "a:1;b:2" into pairs; calls `add` with each readable id text and count.
 void ParseEntries(std::string_view source, std::string_view text,
-                  const std::function<bool(std::string_view, std::int32_t)>& add) {
-    KeyFaults faults(source, text);
+                  const std::function<bool(std::string_view, std::int32_t)>& add,
+                  bool* damaged = nullptr) {
+    KeyFaults faults(source, text, damaged);
     for (std::string_view entry : Split(text, ';')) {
         const std::vector<std::string_view> fields = Split(entry, ':');
         if (fields.size() < 2) {
@@ -92,16 +97,38 @@ void ParseEntries(std::string_view source, std::string_view text,
                        "' is not a 32-bit integer; skipped");
             continue;
         }
+        if (fields[0].empty()) {
+            faults.Add("entry '" + Shown(entry) + "' has no id; skipped");
+            continue;
+        }
+        if (*count < 0) {
+            faults.Add("entry '" + Shown(entry) + "': a count cannot be negative; skipped");
+            continue;
+        }
         if (!add(fields[0], *count)) faults.Add("entry '" + Shown(entry) + "' is not readable");
     }
 }
 
+/// The text under `key`; "" with a warning and `damaged` set when the key holds a number.
+std::string ReadText(const host::KeyValueStore& store, std::string_view key, bool& damaged) {
+    const std::optional<host::KeyValue> value = store.Find(key);
+    if (!value) return {};
+    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+    const std::string shown = std::holds_alternative<std::int32_t>(*value)
+                                  ? std::to_string(std::get<std::int32_t>(*value))
+                                  : std::to_string(std::get<float>(*value));
+    host::Log::Warning(KeyLabel(key) + ": holds the number " + shown +
+                       " where a text belongs; using the default");
+    damaged = true;
+    return {};
+}
+
 std::optional<DateTime> ReadDate(const host::KeyValueStore& store, std::string_view key,
-                                 const host::Clock& clock) {
-    const std::string text = store.GetString(key);
+                                 const host::Clock& clock, bool& damaged) {
+    const std::string text = ReadText(store, key, damaged);
     if (text.empty()) return std::nullopt;
     const std::string label = KeyLabel(key);
-    KeyFaults faults(label, text);
+    KeyFaults faults(label, text, &damaged);
     const std::optional<std::int64_t> data = ParseProfileInteger<std::int64_t>(text);
     if (!data) {
         faults.Add("'" + Shown(text) + "' is not a 64-bit integer; using the default");
@@ -110,6 +137,26 @@ std::optional<DateTime> ReadDate(const host::KeyValueStore& store, std::string_v
     std::optional<DateTime> date = UserProfileUtils::DecodeDate(*data, clock);
     if (!date) faults.Add("'" + Shown(text) + "' is not a date; using the default");
     return date;
+}
+
+/// The level the player is on; 1 for a fresh profile, and with a warning for a value of the
+/// wrong type or below 1.
+std::int32_t ReadCurrentLevel(const host::KeyValueStore& store, bool& damaged) {
+    const std::string_view key = UserProfileUtils::kCurrentLevel;
+    const std::optional<host::KeyValue> value = store.Find(key);
+    if (!value) return 1;
+    const std::int32_t* level = std::get_if<std::int32_t>(&*value);
+    if (level && *level >= 0) return *level == 0 ? 1 : *level;
+    const std::string what =
+        level ? "is " + std::to_string(*level) + ", not a level"
+              : "holds " +
+                    (std::holds_alternative<std::string>(*value)
+                         ? "the text '" + Shown(std::get<std::string>(*value)) + "'"
+                         : "the fraction " + std::to_string(std::get<float>(*value))) +
+                    " where a whole number belongs";
+    host::Log::Warning(KeyLabel(key) + ": " + what + "; using level 1");
+    damaged = true;
+    return 1;
 }
 
 DateTime FreshDailyReward(int hour) {
@@ -236,28 +283,41 @@ UserProfile UserProfileUtils::ReadProfileFromDevice(const host::KeyValueStore& s
                                                     const host::Clock& clock,
                                                     int dailyreward_hour) {
     UserProfile profile;
-    profile.name = store.GetString(kName);
-    profile.current_level = store.GetInt(kCurrentLevel);
-    if (profile.current_level == 0) profile.current_level = 1;
-    if (auto date = ReadDate(store, kLastSave, clock)) profile.lastSave = *date;
-    if (auto date = ReadDate(store, kNextLifeTime, clock)) profile.next_life_time = *date;
-    if (auto date = ReadDate(store, kDailyRaward, clock)) {
+    // Any value of the wrong type or out of range: the stored file is kept for a person to
+    // look at, since the next save writes over it with the defaults.
+    bool damaged = false;
+    profile.name = ReadText(store, kName, damaged);
+    profile.current_level = ReadCurrentLevel(store, damaged);
+    if (auto date = ReadDate(store, kLastSave, clock, damaged)) profile.lastSave = *date;
+    if (auto date = ReadDate(store, kNextLifeTime, clock, damaged)) profile.next_life_time = *date;
+    if (auto date = ReadDate(store, kDailyRaward, clock, damaged)) {
         profile.daily_raward = *date;
     } else {
         profile.daily_raward = FreshDailyReward(dailyreward_hour);
     }
-    profile.facebookID = store.GetString(kFacebookID);
+    profile.facebookID = ReadText(store, kFacebookID, damaged);
 
-    if (const std::string text = store.GetString(kInventory); !text.empty()) {
-        profile.inventory = ParseInventory(text, KeyLabel(kInventory));
+    if (const std::string text = ReadText(store, kInventory, damaged); !text.empty()) {
+        ParseEntries(
+            KeyLabel(kInventory), text,
+            [&](std::string_view id, std::int32_t count) {
+                profile.inventory.Set(id, count);
+                return true;
+            },
+            &damaged);
     }
-    if (const std::string text = store.GetString(kScore); !text.empty()) {
-        ParseEntries(KeyLabel(kScore), text, [&](std::string_view level, std::int32_t best) {
-            const std::optional<std::int32_t> number = ParseProfileInteger<std::int32_t>(level);
-            if (number) profile.score.Set(*number, best);
-            return number.has_value();
-        });
+    if (const std::string text = ReadText(store, kScore, damaged); !text.empty()) {
+        ParseEntries(
+            KeyLabel(kScore), text,
+            [&](std::string_view level, std::int32_t best) {
+                const std::optional<std::int32_t> number = ParseProfileInteger<std::int32_t>(level);
+                if (!number || *number < 1) return false;
+                profile.score.Set(*number, best);
+                return true;
+            },
+            &damaged);
     }
+    if (damaged) store.KeepAside("the profile held values it could not use");
     return profile;
 }
 

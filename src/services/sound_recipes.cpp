@@ -1,5 +1,7 @@
 #include "services/sound_recipes.hpp"
 
+#include "board/json_reader.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -289,27 +291,20 @@ TrackRecipe ParseTrack(const std::string& name, const json& j, const std::string
     return track;
 }
 
-int LineOf(std::string_view text, std::size_t byte) {
-    byte = std::min(byte, text.size());
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
-}
-
 }  // namespace
 
 SoundRecipes SoundRecipes::Parse(std::string_view text, std::string_view path,
                                  std::vector<std::string>& faults) {
     SoundRecipes recipes;
     const std::string file(path);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The byte reported is where parsing stopped, one past the fault.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        faults.push_back(file + ":" + std::to_string(LineOf(text, at)) + ": not valid JSON");
-        return recipes;
-    }
+    // The content files' own reader, so depth, huge numbers and keys given twice are faults
+    // here as everywhere.
+    std::vector<ContentFault> syntax;
+    const JsonReader reader(text, file, syntax);
+    for (const ContentFault& f : syntax)
+        faults.push_back(f.ToString());
+    if (!reader.ok()) return recipes;
+    json root = reader.root();
     if (!root.is_object()) {
         faults.push_back(file + ": the top level must be an object");
         return recipes;

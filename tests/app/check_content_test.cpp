@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace app {
@@ -356,6 +359,118 @@ TEST(CheckContent, ABoardWithoutGeneratorsThatCanBePlayedIsAWarning) {
     EXPECT_TRUE(played.end == "won" || played.end == "lost" || played.end == "stuck")
         << played.ToJson();
     EXPECT_GT(played.score, 0) << "the chips it started with were matched";
+}
+
+// The game as a player starts it, on `dir`: its exit status and what it wrote to stderr.
+Outcome RunGame(const std::string& dir) {
+    const std::string command = std::string(MATCH3_EXECUTABLE) +
+                                " play --level 1 --headless --content '" + dir +
+                                "' 2>&1 >/dev/null";
+    Outcome run{0, "", ""};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.err.append(buffer, n);
+    run.code = pipe ? WEXITSTATUS(::pclose(pipe)) : -1;
+    return run;
+}
+
+TEST(CheckContent, ADamagedFileOfEveryKindStopsTheCheckAndTheGameOnItsLine) {
+    const std::string broken = "{\n  \"a\": 1,\n}\n";  // malformed on line 3
+    const std::string huge = "{\n\n  \"a\": 1e400\n}\n";
+    const std::string deep = "{\n\n  \"a\": " + std::string(30000, '[') + "\n}\n";
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* where;  // what follows the file's path in the fault
+    };
+    const std::vector<Case> cases = {
+        {"levels/003.json", huge, ":3: the number '1e400' is too large"},
+        {"levels/004.json", deep, ":3: nested deeper than 64"},
+        {"chips.json", broken, ":3: malformed JSON"},
+        {"blocks.json", huge, ":3:"},
+        {"combinations.json", broken, ":3: malformed JSON"},
+        {"mixes.json", deep, ":3: nested deeper than 64"},
+        {"project_parameters.json", broken, ":3: malformed JSON"},
+        {"profile.json", huge, ":3: not valid JSON"},
+        {"store.json", broken, ":3: malformed JSON"},
+        {"billing/sandbox.json", broken, ":3: malformed JSON"},
+        {"spin_wheel.json", huge, ":3:"},
+        {"map/chapters.json", broken, ":3: malformed JSON"},
+        {"app_services.json", broken, ":3: malformed JSON"},
+        {"sounds/recipes.json", huge, ":3:"},
+        {"languages/languages.json", broken, ":3: malformed JSON"},
+        {"languages/German.xml", "<phrases>\n<phrase key=\"a\" text=\"b\"/>\n<phrase key=\n",
+         ":3: malformed XML"},
+        {"sprites/cell.svg", "<svg width=\"8\" height=\"8\">\n<g>\n</svg>\n", ":3: malformed XML"},
+    };
+    for (const Case& c : cases) {
+        const ContentCopy content;
+        content.Write(c.file, c.text);
+        const std::string fault = content.Path(c.file) + c.where;
+        const Outcome check = Check(content.root().string());
+        EXPECT_EQ(check.code, 1) << c.file;
+        EXPECT_NE(check.err.find(fault), std::string::npos) << "check-content, " << fault << ":\n"
+                                                            << check.err;
+        const Outcome game = RunGame(content.root().string());
+        EXPECT_EQ(game.code, 1) << c.file;
+        EXPECT_NE(game.err.find(fault), std::string::npos) << "the game, " << fault << ":\n"
+                                                           << game.err;
+        EXPECT_NE(game.err.find("the game does not start"), std::string::npos) << game.err;
+    }
+}
+
+TEST(CheckContent, WhatTheGameLoadsButTheCheckOnceLetThrough) {
+    struct Case {
+        const char* what;
+        std::function<void(const ContentCopy&)> damage;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"no mixes", [](const ContentCopy& c) { fs::remove(c.root() / "mixes.json"); },
+         "mixes.json: the file is missing"},
+        {"empty combinations", [](const ContentCopy& c) { c.Write("combinations.json", "{}"); },
+         "combinations.json:1: the file needs a list \"combinations\""},
+        {"an unknown key in a mix",
+         [](const ContentCopy& c) {
+             c.Write("mixes.json",
+                     "{\"mixes\": [\n{\"pair\": [\"SimpleBomb\", \"SimpleBomb\"], "
+                     "\"function\": \"SimpleMix\", \"speed\": 2}]}");
+         },
+         "mixes.json:2: unknown key \"speed\""},
+        {"no sound recipes",
+         [](const ContentCopy& c) { fs::remove(c.root() / "sounds/recipes.json"); },
+         "sounds/recipes.json: the file is missing"},
+        {"a sprite the game draws",
+         [](const ContentCopy& c) { fs::remove(c.root() / "sprites/cell.svg"); },
+         "sprites/cell.svg: the game draws sprite 'cell', but there is no such file"},
+        {"no sprites at all", [](const ContentCopy& c) { fs::remove_all(c.root() / "sprites"); },
+         "sprites: the folder is missing or holds no pictures"},
+        {"an entity bomb",
+         [](const ContentCopy& c) {
+             c.Write("sprites/cell.svg",
+                     "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+                     "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n<svg>&b;</svg>\n");
+         },
+         "sprites/cell.svg: not a readable SVG"},
+        {"a file too large",
+         [](const ContentCopy& c) {
+             c.Write("levels/002.json", std::string(host::Resources::kMaxFileBytes + 1, ' '));
+         },
+         "levels/002.json: is 1048577 bytes, more than the 1048576 a content file may hold"},
+    };
+    for (const Case& c : cases) {
+        const ContentCopy content;
+        c.damage(content);
+        const std::string fault = content.Path("") + c.fault;
+        const Outcome check = Check(content.root().string());
+        EXPECT_EQ(check.code, 1) << c.what;
+        EXPECT_NE(check.err.find(fault), std::string::npos) << c.what << ": " << fault << "\n"
+                                                            << check.err;
+        const Outcome game = RunGame(content.root().string());
+        EXPECT_EQ(game.code, 1) << c.what;
+        EXPECT_NE(game.err.find(fault), std::string::npos) << c.what << ", the game:\n" << game.err;
+    }
 }
 
 TEST(CheckContent, AMissingFolderIsSaidInOneLine) {

@@ -58,6 +58,7 @@ class PatchedContent : public host::Resources {
         if (auto it = patches_.find(std::string(path)); it != patches_.end()) return it->second;
         return base_.LoadText(path);
     }
+    std::string Refusal(std::string_view path) const override { return base_.Refusal(path); }
     std::vector<std::string> ListFiles(std::string_view folder,
                                        std::string_view extension) const override {
         return base_.ListFiles(folder, extension);

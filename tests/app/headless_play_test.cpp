@@ -2,6 +2,7 @@
 
 #include "app/game_scene.hpp"
 #include "host/key_value_store.hpp"
+#include "host/log.hpp"
 #include "host/resources.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/user_profile_utils.hpp"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace app {
@@ -103,9 +105,31 @@ TEST(HeadlessPlay, AWonLevelIsStoredInTheProfileOfTheDataFolder) {
         store, host::SystemClock(), Zarvo::UserProfileUtils::kDefaultDailyRewardHour);
     EXPECT_EQ(profile.current_level, 2);
     EXPECT_EQ(profile.GetScore(1), result.score);
+    // FirstPass is set, so a window on this folder never grants them: they must be here.
+    EXPECT_EQ(profile.Get("seed"), 500);
+    EXPECT_EQ(profile.Get("bombs"), 1);
     const std::string line = result.ToJson();
     EXPECT_NE(line.find("\"won\": true"), std::string::npos);
     EXPECT_NE(line.find("\"bonus_bombs\": "), std::string::npos);
+}
+
+TEST(HeadlessPlay, AProfileThatCannotBeSavedIsAFault) {
+    const host::FolderResources content(MATCH3_SOURCE_CONTENT);
+    test::TempDir data;
+    // A file where the folder should be: no save can be written below it.
+    std::ofstream(data.path() / "file") << "in the way";
+    HeadlessPlayOptions options;
+    options.seed = 1;
+    options.dataDir = (data.path() / "file").string();
+    std::string error;
+    host::ScopedMemoryLog log;
+    const HeadlessPlayResult result = PlayHeadless(options, content, error);
+    ASSERT_EQ(error, "");
+    EXPECT_NE(result.saveFault.find("could not be saved"), std::string::npos) << result.saveFault;
+    EXPECT_TRUE(log.Contains("cannot save"));
+
+    options.dataDir = (data.path() / "folder").string();
+    EXPECT_EQ(PlayHeadless(options, content, error).saveFault, "");
 }
 
 TEST(HeadlessPlay, TheBotSpendsEveryBoosterOnceAndTheProfileHoldsOneLessOfEach) {

@@ -95,8 +95,50 @@ TEST_F(BoardContentTest, LevelNumbersMustFollowTheFileOrder) {
                            [&](const std::string& s) { return s.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("levels/02.json: duplicate level number 2 (also levels/002.json)"));
-    EXPECT_TRUE(has("levels/05.json: is level 4 in file-name order, but its name says level 5"));
+    EXPECT_TRUE(has("levels/003.json: level 3 has no file"));
+    EXPECT_TRUE(has("levels/004.json: level 4 has no file"));
     EXPECT_TRUE(has("levels/extra.json: the file name must begin with its level number"));
+}
+
+TEST_F(BoardContentTest, AMissingLevelFileIsNamedOnceNotBlamedOnEveryLaterFile) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::string> faults;
+    };
+    const std::vector<Case> cases = {
+        {"the first deleted",
+         {"002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"},
+         {"levels/001.json: level 1 has no file"}},
+        {"one in the middle",
+         {"001", "002", "004", "005"},
+         {"levels/003.json: level 3 has no file"}},
+        {"a long gap",
+         {"001", "020"},
+         {"levels/002.json: level 2 has no file", "levels/003.json: level 3 has no file",
+          "levels/004.json: level 4 has no file",
+          "levels/020.json: levels 5 to 19 have no files either"}},
+        {"out of order names",
+         {"010", "9"},
+         {"levels/001.json: level 1 has no file", "levels/002.json: level 2 has no file",
+          "levels/003.json: level 3 has no file",
+          "levels/010.json: levels 4 to 9 have no files either",
+          "levels/9.json: is level 2 in file-name order, but its name says level 9"}},
+    };
+    for (const Case& c : cases) {
+        host::MemoryResources files;
+        for (const std::string& name : c.names)
+            files.Set("levels/" + name + ".json", R"({"board": ["+"]})");
+        std::vector<ContentFault> faults;
+        BoardContent::ReadLevels(files, {}, faults);
+        std::vector<std::string> said;
+        for (const auto& f : faults)
+            said.push_back(f.message.find("level") != std::string::npos ? f.ToString() : "");
+        std::erase(said, "");
+        for (std::string& line : said)
+            line = line.substr(0, line.find(": levels are numbered"));
+        EXPECT_EQ(said, c.faults) << c.what;
+    }
 }
 
 TEST(ShippedLevels, EveryLevelBuildsAndFillsUp) {

@@ -182,6 +182,11 @@ TEST(LevelFile, EachFaultNamesItsLine) {
         {"gravity on a hole", "{\"board\": [\"+ #\"],\n\"gravity\": [\n\". <\"]}", 3, "on a hole"},
         {"number where text", "{\"board\": [\"+\"],\n\"limit\": \"twenty\"}", 2,
          "must be a whole number"},
+        {"number too large for a double", "{\"board\": [\"+\"],\n\"limit\": 1e400}", 2,
+         "the number '1e400' is too large to read"},
+        {"nested past any sense",
+         "{\"board\": [\"+\"],\n\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
+         2, "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.text);
@@ -193,6 +198,33 @@ TEST(LevelFile, EachFaultNamesItsLine) {
             EXPECT_EQ(f.line, c.line) << c.what << ": " << f.ToString();
         }
         EXPECT_TRUE(found) << c.what << ": no fault mentions \"" << c.message << "\"";
+    }
+}
+
+TEST(LevelFile, AnUnreadableStarScoreIsNotComparedThroughItsDefault) {
+    for (const char* key : {"firstStarScore", "secondStarScore", "thirdStarScore"}) {
+        std::string text = R"({"board": ["+"], "firstStarScore": 500, "secondStarScore": 900,
+                               "thirdStarScore": 1400})";
+        const std::size_t at = text.find(':', text.find(key));
+        text.replace(at + 2, text.find_first_of(",}", at) - at - 2, "1e300");
+        const Parsed p = Parse(text);
+        ASSERT_EQ(p.faults.size(), 1u) << key << ": " << p.faults.back().ToString();
+        EXPECT_EQ(p.faults[0].message, "\"" + std::string(key) + "\" must be a whole number");
+    }
+}
+
+TEST(LevelFile, ABoardPastTheLargestSizeIsRefusedBeforeItsCellsAreRead) {
+    // Rows of unknown characters: read cell by cell they would each be a fault.
+    for (const auto& [rows, row] :
+         {std::pair{13, std::string(12, '?')}, std::pair{3, std::string(3000, '?')}}) {
+        std::string text = "{\"board\": [";
+        for (int i = 0; i < rows; ++i)
+            text += (i ? ",\"" : "\"") + row + "\"";
+        const Parsed p = Parse(text + "]}");
+        ASSERT_EQ(p.faults.size(), 1u) << p.faults.back().ToString();
+        EXPECT_NE(p.faults[0].message.find("larger than 12 x 12"), std::string::npos)
+            << p.faults[0].ToString();
+        EXPECT_FALSE(p.profile);
     }
 }
 

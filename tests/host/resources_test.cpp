@@ -39,6 +39,8 @@ const std::map<std::string, std::string> kContent = {
     {"levels/old/003.json", "in a subfolder"},
     {"languages/English.xml", "<phrases/>"},
     {"readme.txt", "top"},
+    {"big/at-the-cap.txt", std::string(Resources::kMaxFileBytes, 'a')},
+    {"big/past-the-cap.txt", std::string(Resources::kMaxFileBytes + 1, 'a')},
 };
 
 using ResourcesFactory = std::function<std::unique_ptr<Resources>(const fs::path& folder)>;
@@ -67,6 +69,20 @@ TEST_P(ResourcesContract, LoadsFilesByContentPath) {
     EXPECT_EQ(resources->LoadText("levels"), std::nullopt) << "a folder is not a file";
     EXPECT_EQ(resources->LoadText(""), std::nullopt);
     EXPECT_TRUE(log.entries.empty()) << "plain missing files are the caller's business";
+}
+
+TEST_P(ResourcesContract, AFileLargerThanAnyContentIsRefusedAndSaysWhy) {
+    EXPECT_EQ(resources->LoadText("big/at-the-cap.txt")->size(), Resources::kMaxFileBytes);
+    EXPECT_EQ(resources->Refusal("big/at-the-cap.txt"), "");
+    EXPECT_EQ(resources->Refusal("levels/999.json"), "") << "missing is not a refusal";
+
+    ScopedMemoryLog log;
+    EXPECT_EQ(resources->LoadText("big/past-the-cap.txt"), std::nullopt);
+    EXPECT_EQ(resources->Refusal("big/past-the-cap.txt"),
+              "is 1048577 bytes, more than the 1048576 a content file may hold");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].level, LogLevel::Error);
+    EXPECT_TRUE(log.Contains("big/past-the-cap.txt")) << log.entries[0].message;
 }
 
 TEST_P(ResourcesContract, ListsMatchingFilesOfOneFolderSorted) {

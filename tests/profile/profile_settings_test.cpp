@@ -39,6 +39,11 @@ TEST(ProfileSettings, FaultsNameFileLineAndWhatIsWrongAndKeepTheRest) {
     const std::vector<Case> cases = {
         {"{\"firstStartInventory\": {\"life\": 5,\n", "profile.json:2: not valid JSON", "", true},
         {"[1, 2]", "profile.json:1: expected an object", "", true},
+        {"{\"firstStartInventory\": {\"life\":\n 1e400}}", "profile.json:2: not valid JSON", "",
+         true},
+        {"{\"x\":\n "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "profile.json:2: nested deeper than 64 levels", "", true},
         {"{\"firstStartInventory\": {\"life\": 5,\n \"seed\": \"lots\", \"a;b\": 1}}",
          "profile.json:2: firstStartInventory.seed: the count must be a 32-bit integer, found "
          "\"lots\"",

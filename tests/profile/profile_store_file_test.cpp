@@ -179,5 +179,28 @@ TEST(ProfileOnFileStore, AHandEditedFileKeepsItsReadableKeysAndIsCopiedAside) {
     EXPECT_TRUE(fs::exists(copy)) << "the file as found is kept";
 }
 
+TEST(ProfileOnFileStore, ALevelWrittenAsTextIsKeptAsideNotSilentlyReset) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "store.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "match3-key-value 1\n"
+               "text\tProfile_current_level\t9\n"
+               "text\tProfile_inventory\tlife:4\n";
+    }
+    host::ScopedMemoryLog log;
+    const UserProfile profile = ReadBack(file);
+    EXPECT_EQ(profile.current_level, 1);
+    EXPECT_EQ(profile.Get("life"), 4);
+    EXPECT_TRUE(log.Contains("'Profile_current_level': holds the text '9'"));
+    fs::path copy = file;
+    copy += ".corrupt-1";
+    ASSERT_TRUE(fs::exists(copy)) << "the file as found is kept before a save replaces it";
+    EXPECT_TRUE(log.Contains(copy.string()));
+    std::ifstream in(copy, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("text\tProfile_current_level\t9"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace Zarvo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ TEST(UserProfileStorage, AnEmptyStoreReadsAsAFreshProfile) {
 
 TEST(UserProfileStorage, CurrentLevelZeroReadsAsOneAndOtherValuesAsStored) {
     FakeClock clock;
-    for (auto [stored, read] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {7, 7}, {-3, -3}}) {
+    host::ScopedMemoryLog log;  // the negative one is a fault, tested below
+    for (auto [stored, read] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {7, 7}, {-3, 1}}) {
         MemoryKeyValueStore store;
         store.SetInt("Profile_current_level", stored);
         EXPECT_EQ(Utils::ReadProfileFromDevice(store, clock).current_level, read) << stored;
@@ -61,13 +63,13 @@ TEST(UserProfileStorage, MapsAreStoredInInsertionOrderAndReadBack) {
     profile.Set("spin", 0);
     profile.SetScore(10, 3200);
     profile.SetScore(2, -5);
-    profile.SetScore(-1, 7);
+    profile.SetScore(3, 7);
     profile.next_life_time = DateTime::FromCivil(2024, 1, 1, 13, 30, 0, DateTimeKind::Local);
     profile.daily_raward = DateTime::FromCivil(2024, 1, 2, 10);
 
     ASSERT_TRUE(Utils::WriteProfileOnDevice(profile, store, clock));
     EXPECT_EQ(store.GetString("Profile_inventory"), "life:5;seed:100;spin:0");
-    EXPECT_EQ(store.GetString("Profile_score"), "10:3200;2:0;-1:7");
+    EXPECT_EQ(store.GetString("Profile_score"), "10:3200;2:0;3:7");
     EXPECT_EQ(store.GetInt("Profile_current_level"), 12);
     EXPECT_EQ(store.GetString("Profile_name"), "Zo\xc3\xab");
     EXPECT_EQ(profile.lastSave, kNoon);
@@ -237,6 +239,72 @@ TEST(UserProfileStorage, AnItemIdThatWouldBreakTheTextIsLeftOutAndLogged) {
     ASSERT_TRUE(Utils::WriteProfileOnDevice(profile, store, clock));
     EXPECT_EQ(store.GetString("Profile_inventory"), "life:3;seed:9");
     EXPECT_TRUE(log.Contains("item id 'bad;id'"));
+}
+
+}  // namespace
+}  // namespace Zarvo
+
+namespace Zarvo {
+namespace {
+
+TEST(UserProfileStorage, AValueOfTheWrongTypeOrOutOfRangeWarnsAndKeepsTheStoreAside) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryKeyValueStore&)> write;
+        const char* warning;
+        std::function<bool(const UserProfile&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"level as text", [](auto& s) { s.SetString("Profile_current_level", "12"); },
+         "'Profile_current_level': holds the text '12' where a whole number belongs",
+         [](const UserProfile& p) { return p.current_level == 1; }},
+        {"level as a fraction", [](auto& s) { s.SetFloat("Profile_current_level", 3.5f); },
+         "'Profile_current_level': holds the fraction",
+         [](const UserProfile& p) { return p.current_level == 1; }},
+        {"negative level", [](auto& s) { s.SetInt("Profile_current_level", -4); },
+         "'Profile_current_level': is -4, not a level",
+         [](const UserProfile& p) { return p.current_level == 1; }},
+        {"name as a number", [](auto& s) { s.SetInt("Profile_name", 7); },
+         "'Profile_name': holds the number 7 where a text belongs",
+         [](const UserProfile& p) { return p.name.empty(); }},
+        {"inventory as a number", [](auto& s) { s.SetInt("Profile_inventory", 5); },
+         "'Profile_inventory': holds the number 5",
+         [](const UserProfile& p) { return p.inventory.empty(); }},
+        {"a date as a number", [](auto& s) { s.SetInt("Profile_next_life_time", 5); },
+         "'Profile_next_life_time': holds the number 5",
+         [](const UserProfile& p) { return p.next_life_time == DateTime::MinValue(); }},
+        {"negative count", [](auto& s) { s.SetString("Profile_inventory", "life:-3;seed:40"); },
+         "'Profile_inventory': entry 'life:-3': a count cannot be negative",
+         [](const UserProfile& p) { return !p.inventory.Contains("life") && p.Get("seed") == 40; }},
+        {"empty item id", [](auto& s) { s.SetString("Profile_inventory", ":3;seed:40"); },
+         "'Profile_inventory': entry ':3' has no id",
+         [](const UserProfile& p) { return p.inventory.size() == 1 && p.Get("seed") == 40; }},
+        {"negative best score", [](auto& s) { s.SetString("Profile_score", "1:-100;2:50"); },
+         "'Profile_score': entry '1:-100': a count cannot be negative",
+         [](const UserProfile& p) { return p.score.size() == 1 && p.GetScore(2) == 50; }},
+        {"level zero's score", [](auto& s) { s.SetString("Profile_score", "0:100"); },
+         "'Profile_score': entry '0:100' is not readable",
+         [](const UserProfile& p) { return p.score.empty(); }},
+    };
+    for (const Case& c : cases) {
+        MemoryKeyValueStore store;
+        c.write(store);
+        host::ScopedMemoryLog log;
+        const UserProfile profile = Utils::ReadProfileFromDevice(store, FakeClock());
+        EXPECT_TRUE(c.read(profile)) << c.what;
+        ASSERT_EQ(log.entries.size(), 1u) << c.what;
+        EXPECT_EQ(log.entries[0].level, host::LogLevel::Warning) << c.what;
+        EXPECT_TRUE(log.Contains(c.warning)) << c.what << ": " << log.entries[0].message;
+        EXPECT_EQ(store.keptAsideCount(), 1) << c.what;
+    }
+
+    MemoryKeyValueStore clean;
+    clean.SetInt("Profile_current_level", 0);
+    clean.SetString("Profile_inventory", "life:0");
+    host::ScopedMemoryLog log;
+    EXPECT_EQ(Utils::ReadProfileFromDevice(clean, FakeClock()).current_level, 1);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(clean.keptAsideCount(), 0);
 }
 
 }  // namespace

@@ -249,8 +249,8 @@ TEST(SoundBank, BrokenRecipesLeaveTheFilesPlayingAndTheGameRunning) {
         scene.CreateNode("Audio")->AddComponent<AudioAssistant>(audio, store);
     const std::vector<std::string> faults = SoundBank::LoadInto(*assistant, content);
     ASSERT_FALSE(faults.empty());
-    EXPECT_EQ(faults[0], "sounds/recipes.json:1: not valid JSON");
-    EXPECT_TRUE(log.Contains("sounds/recipes.json:1: not valid JSON"));
+    EXPECT_EQ(faults[0].rfind("sounds/recipes.json:1: malformed JSON", 0), 0u) << faults[0];
+    EXPECT_TRUE(log.Contains("sounds/recipes.json:1: malformed JSON"));
     AudioAssistant::Shot("Buy");
     AudioAssistant::Shot("UIButton");  // missing: silent, no crash
     EXPECT_EQ(audio.CountEffect("Buy"), 1);

@@ -101,7 +101,9 @@ TEST(SoundRecipes, TrackFaultsAndBrokenJson) {
     faults.clear();
     const SoundRecipes r = Parse("{\n  \"effects\": {\n    \"A\": { ]\n  }\n}", faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0], "sounds/recipes.json:3: not valid JSON");
+    EXPECT_EQ(faults[0],
+              "sounds/recipes.json:3: malformed JSON: syntax error while parsing object key - "
+              "unexpected ']'; expected string literal");
     EXPECT_TRUE(r.effects.empty());
 }
 

@@ -199,6 +199,18 @@ bool IsPlainSpriteName(const std::string& name) {
     });
 }
 
+std::string SpriteFault(const std::string& data, bool svg) {
+    if (svg && !HasSvgSize(SvgTag(data)))
+        return "not a readable SVG (no <svg> element with a size)";
+    SDL_Surface* surface = svg ? DecodeSvg(data, 16, 16) : DecodeImage(data);
+    if (!surface)
+        return std::string(svg ? "not a readable SVG: " : "not a readable image: ") +
+               IMG_GetError();
+    const bool empty = surface->w <= 0 || surface->h <= 0;
+    SDL_FreeSurface(surface);
+    return empty ? "the picture has no pixels" : "";
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path folder,
                          std::size_t budgetBytes)
     : renderer_(renderer), folder_(std::move(folder)), budget_(budgetBytes) {}

@@ -118,4 +118,9 @@ class SpriteCache {
 /// and '.' (not leading), no separators.
 bool IsPlainSpriteName(const std::string& name);
 
+/// Why the sprite cache could not draw a picture with these bytes ("not a readable SVG: ..."),
+/// or "" when it can: decoded through the same SDL_image path, at a small size, so the
+/// content check needs no window.
+std::string SpriteFault(const std::string& data, bool svg);
+
 }  // namespace host::sdl
