@@ -1,5 +1,6 @@
 #include "app/check_content.hpp"
 
+#include "app/content_version.hpp"
 #include "app/game_scene.hpp"
 #include "board/board_content.hpp"
 #include "board/board_templates.hpp"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -354,6 +356,39 @@ int RefuseBrokenContent(const std::string& contentDir, std::ostream& err) {
         << (report.faults.size() == 1 ? "" : "s")
         << "; the game does not start (match3 check-content lists them too)\n";
     return 1;
+}
+
+namespace {
+
+// The running program told apart from any other build: its size and last change, read from
+// the process's own executable; empty where there is no such file to read.
+std::string ProgramStamp() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto size = fs::file_size(self, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(self, ec);
+    if (ec) return {};
+    return std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+}
+
+}  // namespace
+
+int RefuseBrokenContent(const std::string& contentDir, std::ostream& err, const fs::path& passed) {
+    const std::string program = ProgramStamp();
+    if (program.empty()) return RefuseBrokenContent(contentDir, err);
+    const std::string key = "match3-content-check 1 " + ContentVersion(contentDir) + " " + program;
+    std::ifstream in(passed);
+    std::string last;
+    std::getline(in, last);
+    if (last == key) return 0;
+    const int refused = RefuseBrokenContent(contentDir, err);
+    if (refused == 0) {
+        std::ofstream out(passed, std::ios::trunc);
+        out << key << "\n";
+    }
+    return refused;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,5 +33,12 @@ ContentCheck CheckContent(const std::string& contentDir);
 /// is missing, which the command reports itself); else writes the faults, the same lines as
 /// check-content, and a line saying the game does not start to `err`, and returns 1.
 int RefuseBrokenContent(const std::string& contentDir, std::ostream& err);
+
+/// RefuseBrokenContent that remembers, in the file `passed`, the content (its fingerprint)
+/// and the program (its size and time) it last found no fault with: the same bytes checked
+/// by the same program pass again, so a window pays for the check once, not at every start.
+/// Without a way to tell the program apart, it checks every time.
+int RefuseBrokenContent(const std::string& contentDir, std::ostream& err,
+                        const std::filesystem::path& passed);
 
 }  // namespace app

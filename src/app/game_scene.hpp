@@ -85,6 +85,9 @@ std::string DescribeFaults(const std::vector<Zarvo::ContentFault>& faults,
 inline constexpr const char* kSaveFileName = "save.kv";
 /// Name of the file, in the data folder, that keeps the window's log (rotated, capped).
 inline constexpr const char* kLogFileName = "match3.log";
+/// Name of the file, in the data folder, that remembers the content the window last found no
+/// fault in.
+inline constexpr const char* kContentCheckedName = "content-checked.txt";
 /// Name of the file, in the data folder, where the sandbox store keeps its transactions.
 inline constexpr const char* kSandboxJournalName = "sandbox-billing.txt";
 

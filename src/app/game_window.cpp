@@ -1,5 +1,6 @@
 #include "app/game_window.hpp"
 
+#include "app/check_content.hpp"
 #include "app/content_version.hpp"
 #include "app/crash_recording.hpp"
 #include "app/game_recording.hpp"
@@ -10,6 +11,7 @@
 #include "host/log.hpp"
 #include "host/sdl/sdl_platform.hpp"
 
+#include <iostream>
 #include <memory>
 #include <random>
 
@@ -33,6 +35,9 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
     run.clock = clock.get();
     if (memorySaves) run.saves = std::filesystem::path();
     run.before = [&](const std::filesystem::path& data) {
+        if (RefuseBrokenContent(FindContentFolder(options).string(), std::cerr,
+                                data / kContentCheckedName) != 0)
+            return false;
         // The device is asked once SDL runs; the game reads the same answers again from the
         // recording when it is played back.
         const host::sdl::SdlPlatform device;
@@ -47,6 +52,7 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
         crash = std::make_unique<CrashRecording>(recorder->FaultFile("crash"), [&recorder] {
             return recorder->Ended("crash").ToText();
         });
+        return true;
     };
     run.attach = [&](WindowFrames& frames, host::Scene& scene) {
         frames.beforeStep = [&](float& delta) { recorder->BeforeStep(host::Input::Get(), delta); };

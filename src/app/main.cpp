@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The game starts only on content check-content finds no fault in, so the two never
-    // disagree; the art tools draw whatever there is.
+    // disagree; the art tools draw whatever there is. The window's game checks once its data
+    // folder is known, where it remembers content it found sound.
     if (const app::Options& o = *parsed.options;
-        (o.command == app::Command::Window || o.command == app::Command::Screenshot ||
-         o.command == app::Command::Play) &&
-        !o.demo && !o.spriteSheet) {
+        (o.command == app::Command::Screenshot || o.command == app::Command::Play) && !o.demo &&
+        !o.spriteSheet) {
         if (const int refused =
                 app::RefuseBrokenContent(app::ResolveContentDir(o.content).string(), std::cerr))
             return refused;

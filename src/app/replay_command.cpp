@@ -143,6 +143,7 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
                          file.string().c_str(), setup.screenWidth, setup.screenHeight, width,
                          height);
         SetUpInput(setup);
+        return true;
     };
     run.attach = [&](WindowFrames& frames, host::Scene& scene) {
         frames.beforeStep = [&](float& delta) {

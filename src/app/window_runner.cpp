@@ -285,7 +285,7 @@ int RunWindow(const Options& options, const SceneBuilder& build, const WindowRun
     input.mobilePlatform = host::sdl::SdlRuntime::IsMobilePlatform();
     window->OutputSize(input.screenWidth, input.screenHeight);
 
-    if (run.before) run.before(data);
+    if (run.before && !run.before(data)) return 1;
     int status = 0;
     {
         host::Scene scene(run.seed.value_or(options.seed));

@@ -63,9 +63,10 @@ struct WindowRun {
     /// The seed and the clock the scene is built with (see SceneServices).
     std::optional<std::uint64_t> seed;
     const host::Clock* clock = nullptr;
-    /// Called with the window's data folder before the scene is built (a recorder reads
-    /// the saves there as they stand).
-    std::function<void(const std::filesystem::path& dataDir)> before;
+    /// Called with the window's data folder before the scene is built (the content is
+    /// checked, a recorder reads the saves as they stand); false ends the run, which then
+    /// exits 1 (it said why).
+    std::function<bool(const std::filesystem::path& dataDir)> before;
     /// Where the game keeps its saves: none, the data folder; an empty path, in memory (a
     /// bot's game must never become the player's); else that folder (a recording's copy).
     /// The log and the recordings go to the data folder either way.

@@ -492,3 +492,34 @@ TEST(ContentDir, OptionThenBesideTheExecutableThenTheSourceTree) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The window's gate remembers content it found sound, so the check is paid once; changed
+// content is checked again and refused.
+TEST(CheckContent, TheWindowsGatePassesSoundContentOnceAndChecksAChangeAgain) {
+    const ContentCopy content;
+    // Beside the content, not in it: the fingerprint covers every file there.
+    const fs::path passed = content.root().string() + ".passed";
+    fs::remove(passed);
+    std::ostringstream err;
+    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 0) << err.str();
+    std::ifstream first(passed);
+    std::string key;
+    std::getline(first, key);
+    EXPECT_TRUE(key.starts_with("match3-content-check 1 ")) << key;
+    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 0);
+
+    content.Write("mixes.json", "[");
+    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 1);
+    EXPECT_NE(err.str().find("mixes.json"), std::string::npos) << err.str();
+    std::ifstream after(passed);
+    std::string kept;
+    std::getline(after, kept);
+    EXPECT_EQ(kept, key) << "a refusal remembers nothing";
+    fs::remove(passed);
+}
+
+}  // namespace
+}  // namespace app
