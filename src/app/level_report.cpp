@@ -178,7 +178,7 @@ ReportRun Failed(int level, std::uint64_t seed, std::string why) {
 // and standard error (one pipe, so a chatty worker can never block on a stream nobody reads).
 class Worker {
   public:
-    // nullopt when the process could not start.
+    // nullptr when the process could not start.
     static std::unique_ptr<Worker> Start(const std::vector<std::string>& argv) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0) return nullptr;
@@ -214,9 +214,8 @@ class Worker {
 
     // Closing its input ends the worker after the play in hand.
     ~Worker() {
-        if (input_ >= 0) close(input_);
-        if (output_ >= 0) close(output_);
         Reap();
+        close(output_);
     }
 
     // Hands over one play; false when the worker is gone.
@@ -300,8 +299,7 @@ class WorkerPool {
 
     ReportRun Play(int level, std::uint64_t seed) {
         std::unique_ptr<Worker> worker = Take();
-        // A worker that died since its last play gets one successor; a play goes to a fresh
-        // worker that cannot take it only when the executable cannot start at all.
+        // A worker that ended between two plays lost nothing: the play goes to a new one.
         if (worker && !worker->Send(level, seed)) worker = nullptr;
         if (!worker) {
             worker = Worker::Start(argv_);
