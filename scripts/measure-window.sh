@@ -182,8 +182,8 @@ if [ -n "$peer" ]; then
     export DISPLAY=$1
   }
   stop() {
-    kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null || true; game_pid=""
-    kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
+    kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+    kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
   }
   rss_of() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status"; }
   game_ticks() { cpu_ticks "$game_pid"; }
@@ -216,6 +216,7 @@ if [ -n "$peer" ]; then
     t0=$(date +%s.%N)
     while :; do
       local now
+      alive || return 1
       now=$(date +%s.%N)
       if [ -z "${cpu_game:-}" ] && awk -v n="$now" -v t="$t0" -v s="$seconds" 'BEGIN { exit !(n - t >= s) }'; then
         cpu_game=$(seconds_of $(( $(game_ticks) - g0 )))
@@ -239,11 +240,22 @@ if [ -n "$peer" ]; then
       wait=$(awk -v a="$next" -v b="$(date +%s.%N)" 'BEGIN { d = a - b; printf "%.3f", (d > 0 ? d : 0) }')
       sleep "$wait"
     done
+    alive || return 1
     rss_long=$(rss_of)
     matched="$found/$tried"
   }
 
-  # One run of match3: launch, its board, idle, play.
+  alive() { kill -0 "$game_pid" 2>/dev/null; }
+  # Says why a run is taken again and clears up after a game that ended on its own.
+  died() {  # name run log
+    echo "measure-window: $1 ended by itself in run $2; that run is taken again" >&2
+    tail -n 5 "$3" >&2 || true
+    stop
+    return 1
+  }
+
+  # One run of match3: launch, its board, idle, play. Returns 1 (nothing recorded) when the
+  # game ended by itself.
   run_match3() {  # display run
     start_x "$1"
     rm -rf "$work/data"
@@ -253,24 +265,27 @@ if [ -n "$peer" ]; then
     game_pid=$!
     for _ in $(seq 1 400); do
       grep -q "first frame presented at" "$work/out" && break
-      kill -0 "$game_pid" 2>/dev/null || { cat "$work/err" >&2; exit 1; }
+      alive || { died match3 "$2" "$work/err"; return 1; }
       sleep 0.005
     done
     shown=$(sed -n 's/^first frame presented at //p' "$work/out")
-    [ -n "$shown" ] || { echo "measure-window: match3 never drew" >&2; exit 1; }
-    m_first+=("$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')")
+    [ -n "$shown" ] || { echo "measure-window: match3 never drew" >&2; cat "$work/err" >&2; exit 1; }
+    local first rss idle before
+    first=$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')
     # A first run goes straight into level 1; the camera slides in and the board settles.
     sleep 8
-    m_rss+=("$(rss_of)")
-    local before
+    alive || { died match3 "$2" "$work/err"; return 1; }
+    rss=$(rss_of)
     before=$(both_ticks)
     sleep "$seconds"
-    m_idle+=("$(seconds_of $(( $(both_ticks) - before )))")
+    alive || { died match3 "$2" "$work/err"; return 1; }
+    idle=$(seconds_of $(( $(both_ticks) - before )))
     cpu_game=""
-    play_swaps "$board_match3" "$play_seconds"
+    play_swaps "$board_match3" "$play_seconds" || { died match3 "$2" "$work/err"; return 1; }
+    m_first+=("$first"); m_rss+=("$rss"); m_idle+=("$idle")
     m_play+=("$cpu_game"); m_play_both+=("$cpu_both"); m_rss_play+=("$rss_short"); m_rss_long+=("$rss_long")
     [ -n "$shots" ] && import -window root "$shots/match3-run$2.png"
-    echo "run $2 match3: first frame ${m_first[-1]} s, RSS ${m_rss[-1]} MiB, idle ${m_idle[-1]} s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
+    echo "run $2 match3: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
     stop
   }
 
@@ -287,26 +302,39 @@ if [ -n "$peer" ]; then
     local window=""
     for _ in $(seq 1 400); do
       window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -n 1) && [ -n "$window" ] && break
-      kill -0 "$game_pid" 2>/dev/null || { cat "$work/gout" >&2; exit 1; }
+      alive || { died gweled "$2" "$work/gout"; return 1; }
       sleep 0.005
     done
     shown=$(date +%s.%N)
     [ -n "$window" ] || { echo "measure-window: gweled never showed" >&2; exit 1; }
-    g_first+=("$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')")
+    local first rss idle before
+    first=$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')
     sleep 1
     xdotool mousemove 60 330 click 1
     sleep 7
-    g_rss+=("$(rss_of)")
-    local before
+    alive || { died gweled "$2" "$work/gout"; return 1; }
+    rss=$(rss_of)
     before=$(both_ticks)
     sleep "$seconds"
-    g_idle+=("$(seconds_of $(( $(both_ticks) - before )))")
+    alive || { died gweled "$2" "$work/gout"; return 1; }
+    idle=$(seconds_of $(( $(both_ticks) - before )))
     cpu_game=""
-    play_swaps "$board_gweled" "$play_seconds"
+    play_swaps "$board_gweled" "$play_seconds" || { died gweled "$2" "$work/gout"; return 1; }
+    g_first+=("$first"); g_rss+=("$rss"); g_idle+=("$idle")
     g_play+=("$cpu_game"); g_play_both+=("$cpu_both"); g_rss_play+=("$rss_short"); g_rss_long+=("$rss_long")
     [ -n "$shots" ] && import -window root "$shots/gweled-run$2.png"
-    echo "run $2 gweled: first frame ${g_first[-1]} s, RSS ${g_rss[-1]} MiB, idle ${g_idle[-1]} s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
+    echo "run $2 gweled: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
     stop
+  }
+
+  # A run taken again at most twice when its game ended by itself.
+  run_game() {  # game display run
+    local attempt
+    for attempt in 1 2 3; do
+      "run_$1" "$2" "$3" && return 0
+    done
+    echo "measure-window: $1 ended by itself three times in run $3" >&2
+    exit 1
   }
 
   m_first=(); m_rss=(); m_idle=(); m_play=(); m_play_both=(); m_rss_play=(); m_rss_long=()
@@ -315,9 +343,9 @@ if [ -n "$peer" ]; then
     # Taking turns to go first, so a machine that grows busier or quieter over a run weighs
     # on both alike.
     if [ $(( run % 2 )) -eq 1 ]; then
-      run_match3 ":$(( 90 + 2 * run ))" "$run"; run_gweled ":$(( 91 + 2 * run ))" "$run"
+      run_game match3 ":$(( 90 + 2 * run ))" "$run"; run_game gweled ":$(( 91 + 2 * run ))" "$run"
     else
-      run_gweled ":$(( 91 + 2 * run ))" "$run"; run_match3 ":$(( 90 + 2 * run ))" "$run"
+      run_game gweled ":$(( 91 + 2 * run ))" "$run"; run_game match3 ":$(( 90 + 2 * run ))" "$run"
     fi
   done
 
