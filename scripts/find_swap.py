@@ -6,9 +6,10 @@
 PPM is a binary (P6) picture of the screen, as `import -window root ppm:FILE` writes it;
 the board's cells are CELL pixels square from (LEFT, TOP). Each cell's colour is the mean of
 a patch round its centre; cells whose colours lie close together count as the same kind.
-Prints "COLUMN ROW DIRECTION" (direction 0 right, 1 left, 2 down, 3 up) of a swap that puts
-three of a kind in a line, picked at random among those found; a random swap when it finds
-none (the board is moving, say), so the caller always has something to drag.
+Prints "COLUMN ROW DIRECTION match" (direction 0 right, 1 left, 2 down, 3 up) of a swap that
+puts three of a kind in a line, picked among those found by SEED; "COLUMN ROW DIRECTION none",
+a random swap, when it finds none (the board is moving, say), so the caller always has
+something to drag.
 """
 
 import random
