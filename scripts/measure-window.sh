@@ -142,6 +142,23 @@ drag() {  # column row direction(0..3)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# The first display from :140 up that no X server holds (other people's servers run on this
+# machine too: a game drawn on one of theirs would be measured there, and clicked on there).
+free_display() {
+  local n=140
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$(( n + 1 )); done
+  echo ":$n"
+}
+# Waits until the X server just started (xvfb_pid) answers on display $1 and makes it DISPLAY.
+wait_for_x() {
+  for _ in $(seq 1 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "measure-window: Xvfb could not start on $1" >&2; exit 1; }
+    DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  export DISPLAY=$1
+}
+
 # A returning player (the shipped level 1 won) for the map runs: the window then opens on
 # the map.
 "$binary" play --level 1 --headless --bot greedy --seed 1 --content "$content" \
@@ -171,15 +188,14 @@ if [ -n "$peer" ]; then
   [ -x "$gweled" ] || { echo "measure-window: gweled is missing (apt-get install -y gweled)" >&2; exit 1; }
   finder="$root/scripts/find_swap.py"
 
-  # Starts an X server on display $1 held to the cores; sets xvfb_pid and DISPLAY.
+  # Starts an X server held to the cores on a display nobody else uses; sets xvfb_pid and
+  # DISPLAY.
   start_x() {
-    taskset -c "$cores" Xvfb "$1" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
+    local display
+    display=$(free_display)
+    taskset -c "$cores" Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1 && break
-      sleep 0.05
-    done
-    export DISPLAY=$1
+    wait_for_x "$display"
   }
   stop() {
     kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
@@ -256,8 +272,8 @@ if [ -n "$peer" ]; then
 
   # One run of match3: launch, its board, idle, play. Returns 1 (nothing recorded) when the
   # game ended by itself.
-  run_match3() {  # display run
-    start_x "$1"
+  run_match3() {  # run
+    start_x
     rm -rf "$work/data"
     start=$(date +%s.%N)
     SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software taskset -c "$cores" "$binary" \
@@ -265,7 +281,7 @@ if [ -n "$peer" ]; then
     game_pid=$!
     for _ in $(seq 1 400); do
       grep -q "first frame presented at" "$work/out" && break
-      alive || { died match3 "$2" "$work/err"; return 1; }
+      alive || { died match3 "$1" "$work/err"; return 1; }
       sleep 0.005
     done
     shown=$(sed -n 's/^first frame presented at //p' "$work/out")
@@ -274,25 +290,25 @@ if [ -n "$peer" ]; then
     first=$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')
     # A first run goes straight into level 1; the camera slides in and the board settles.
     sleep 8
-    alive || { died match3 "$2" "$work/err"; return 1; }
+    alive || { died match3 "$1" "$work/err"; return 1; }
     rss=$(rss_of)
     before=$(both_ticks)
     sleep "$seconds"
-    alive || { died match3 "$2" "$work/err"; return 1; }
+    alive || { died match3 "$1" "$work/err"; return 1; }
     idle=$(seconds_of $(( $(both_ticks) - before )))
     cpu_game=""
-    play_swaps "$board_match3" "$play_seconds" || { died match3 "$2" "$work/err"; return 1; }
+    play_swaps "$board_match3" "$play_seconds" || { died match3 "$1" "$work/err"; return 1; }
     m_first+=("$first"); m_rss+=("$rss"); m_idle+=("$idle")
     m_play+=("$cpu_game"); m_play_both+=("$cpu_both"); m_rss_play+=("$rss_short"); m_rss_long+=("$rss_long")
-    [ -n "$shots" ] && import -window root "$shots/match3-run$2.png"
-    echo "run $2 match3: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
+    [ -n "$shots" ] && import -window root "$shots/match3-run$1.png"
+    echo "run $1 match3: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
     stop
   }
 
   # One run of gweled the same way. Its first frame is its window on the screen (it prints
   # no time of its own); its welcome page's "Endless" game is the board (no end to the game).
-  run_gweled() {  # display run
-    start_x "$1"
+  run_gweled() {  # run
+    start_x
     rm -rf "$work/home" && mkdir -p "$work/home"
     # No sound card on a build machine: ALSA's null device takes its sounds.
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
@@ -302,7 +318,7 @@ if [ -n "$peer" ]; then
     local window=""
     for _ in $(seq 1 400); do
       window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -n 1) && [ -n "$window" ] && break
-      alive || { died gweled "$2" "$work/gout"; return 1; }
+      alive || { died gweled "$1" "$work/gout"; return 1; }
       sleep 0.005
     done
     shown=$(date +%s.%N)
@@ -312,28 +328,28 @@ if [ -n "$peer" ]; then
     sleep 1
     xdotool mousemove 60 330 click 1
     sleep 7
-    alive || { died gweled "$2" "$work/gout"; return 1; }
+    alive || { died gweled "$1" "$work/gout"; return 1; }
     rss=$(rss_of)
     before=$(both_ticks)
     sleep "$seconds"
-    alive || { died gweled "$2" "$work/gout"; return 1; }
+    alive || { died gweled "$1" "$work/gout"; return 1; }
     idle=$(seconds_of $(( $(both_ticks) - before )))
     cpu_game=""
-    play_swaps "$board_gweled" "$play_seconds" || { died gweled "$2" "$work/gout"; return 1; }
+    play_swaps "$board_gweled" "$play_seconds" || { died gweled "$1" "$work/gout"; return 1; }
     g_first+=("$first"); g_rss+=("$rss"); g_idle+=("$idle")
     g_play+=("$cpu_game"); g_play_both+=("$cpu_both"); g_rss_play+=("$rss_short"); g_rss_long+=("$rss_long")
-    [ -n "$shots" ] && import -window root "$shots/gweled-run$2.png"
-    echo "run $2 gweled: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
+    [ -n "$shots" ] && import -window root "$shots/gweled-run$1.png"
+    echo "run $1 gweled: first frame $first s, RSS $rss MiB, idle $idle s, play ${cpu_game} s (with X ${cpu_both} s), RSS after play ${rss_short} / ${rss_long} MiB, swaps that matched $matched" >&2
     stop
   }
 
   # A run taken again at most twice when its game ended by itself.
-  run_game() {  # game display run
+  run_game() {  # game run
     local attempt
     for attempt in 1 2 3; do
-      "run_$1" "$2" "$3" && return 0
+      "run_$1" "$2" && return 0
     done
-    echo "measure-window: $1 ended by itself three times in run $3" >&2
+    echo "measure-window: $1 ended by itself three times in run $2" >&2
     exit 1
   }
 
@@ -343,9 +359,9 @@ if [ -n "$peer" ]; then
     # Taking turns to go first, so a machine that grows busier or quieter over a run weighs
     # on both alike.
     if [ $(( run % 2 )) -eq 1 ]; then
-      run_game match3 ":$(( 90 + 2 * run ))" "$run"; run_game gweled ":$(( 91 + 2 * run ))" "$run"
+      run_game match3 "$run"; run_game gweled "$run"
     else
-      run_game gweled ":$(( 91 + 2 * run ))" "$run"; run_game match3 ":$(( 90 + 2 * run ))" "$run"
+      run_game gweled "$run"; run_game match3 "$run"
     fi
   done
 
@@ -383,14 +399,10 @@ play=()
 map_first=()
 map_idle=()
 for run in $(seq 1 "$runs"); do
-  display=":$(( 90 + run ))"
+  display=$(free_display)
   Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  export DISPLAY=$display
+  wait_for_x "$display"
 
   rm -rf "$work/data"
   launch "$work/data"
