@@ -1,6 +1,7 @@
 // Move search and analysis on full boards at rest, and a whole level played by the bot.
 #include "app/game_scene.hpp"
 #include "app/headless_play.hpp"
+#include "board/board_invariants.hpp"
 #include "board/field_assistant.hpp"
 #include "board/level.hpp"
 #include "board/slot.hpp"
@@ -126,5 +127,43 @@ void BM_GreedyBotPlaysLevel(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_GreedyBotPlaysLevel)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What `match3 report` checks after every frame of every play, on a board at rest.
+void BM_CheckBoardInvariants(benchmark::State& state) {
+    RestingBoard board(static_cast<int>(state.range(0)), 5);
+    std::size_t faults = 0;
+    for (auto _ : state) {
+        auto found = BoardInvariants::Check();
+        faults = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    if (faults != 0) state.SkipWithError("a resting board broke its invariants");
+}
+BENCHMARK(BM_CheckBoardInvariants)->Arg(9)->Arg(12);
+
+// One play as a report worker plays it: the invariants checked every frame, the content read
+// from memory after the first play. Level 30 asks about thirty moves of the bot.
+void BM_ReportWorkerPlaysLevel(benchmark::State& state) {
+    host::MemoryResources content;
+    const host::FolderResources folder(kContent);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = std::filesystem::relative(entry.path(), kContent).generic_string();
+        if (auto text = folder.LoadText(path)) content.Set(path, std::move(*text));
+    }
+    app::HeadlessPlayOptions options;
+    options.level = static_cast<int>(state.range(0));
+    options.seed = 1;
+    options.checkInvariants = true;
+    int moves = 0;
+    for (auto _ : state) {
+        std::string error;
+        const app::HeadlessPlayResult result = app::PlayHeadless(options, content, error);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        moves = result.movesMade;
+    }
+    state.counters["moves"] = moves;
+}
+BENCHMARK(BM_ReportWorkerPlaysLevel)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -172,6 +172,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& given) {
                 return Fail("--seeds needs a seed or a range of seeds from 1, e.g. 1-50");
         } else if (o.command == Command::Report && a == "--chart") {
             if (!value(o.chart) || o.chart.empty()) return Fail("--chart needs an SVG file name");
+        } else if (o.command == Command::Report && a == "--worker") {
+            o.reportWorker = true;
         } else if (o.command == Command::Report && a == "--jobs") {
             if (!value(v) || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
                 return Fail("--jobs needs a number of processes from 1 to 256");

@@ -27,6 +27,9 @@ struct Options {
     int jobs = 0;
     /// report: draw the difficulty curve into this SVG file; empty: no chart.
     std::string chart;
+    /// report: be one of the report's worker processes: play each "LEVEL SEED" line read from
+    /// standard input and print its JSON line, until the input ends.
+    bool reportWorker = false;
     /// play: check the board's bookkeeping every frame (report always does).
     bool checkInvariants = false;
     /// play: start-up boosters to equip, and whether the bot uses the in-level ones.

@@ -1,6 +1,7 @@
 #include "app/level_report.hpp"
 
 #include "app/difficulty_chart.hpp"
+#include "app/headless_play.hpp"
 #include "app/window_runner.hpp"
 #include "boosters/start_up_boosters.hpp"
 #include "host/resources.hpp"
@@ -10,12 +11,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -131,19 +136,35 @@ std::vector<ReportRun> PlayAll(int firstLevel, int lastLevel, std::uint64_t firs
 
 namespace {
 
-// Everything the child writes to `fd` until it closes it.
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            return text;
-        }
+// A worker reads the same content files for every play it takes: once from the disk is enough.
+class CachedResources : public host::Resources {
+  public:
+    explicit CachedResources(std::unique_ptr<host::Resources> source)
+        : source_(std::move(source)) {}
+
+    std::optional<std::string> LoadText(std::string_view path) const override {
+        const std::string key(path);
+        auto found = texts_.find(key);
+        if (found == texts_.end()) found = texts_.emplace(key, source_->LoadText(path)).first;
+        return found->second;
     }
-}
+
+    std::string Refusal(std::string_view path) const override { return source_->Refusal(path); }
+
+    std::vector<std::string> ListFiles(std::string_view folder,
+                                       std::string_view extension) const override {
+        const std::string key = std::string(folder) + '\0' + std::string(extension);
+        auto found = lists_.find(key);
+        if (found == lists_.end())
+            found = lists_.emplace(key, source_->ListFiles(folder, extension)).first;
+        return found->second;
+    }
+
+  private:
+    std::unique_ptr<host::Resources> source_;
+    mutable std::map<std::string, std::optional<std::string>> texts_;
+    mutable std::map<std::string, std::vector<std::string>> lists_;
+};
 
 ReportRun Failed(int level, std::uint64_t seed, std::string why) {
     ReportRun run;
@@ -154,83 +175,232 @@ ReportRun Failed(int level, std::uint64_t seed, std::string why) {
     return run;
 }
 
-// Runs `argv` with standard output and standard error into one pipe and returns what it
-// printed; nullopt if it could not start. One pipe, so a chatty child can never block on a
-// stream nobody reads.
-std::optional<std::string> RunChild(const std::vector<std::string>& argv, int& status) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return std::nullopt;
+// One `match3 report --worker` process: plays go in on its standard input, one "LEVEL SEED"
+// line each, and come back as one JSON line each on the pipe that holds its standard output
+// and standard error (one pipe, so a chatty worker can never block on a stream nobody reads).
+class Worker {
+  public:
+    // nullptr when the process could not start.
+    static std::unique_ptr<Worker> Start(const std::vector<std::string>& argv) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0) return nullptr;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return nullptr;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        if (spawned != 0) {
+            close(in[1]);
+            close(out[0]);
+            return nullptr;
+        }
+        return std::unique_ptr<Worker>(new Worker(pid, in[1], out[0]));
     }
-    std::string text = ReadAll(out[0]);
-    close(out[0]);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Closing its input ends the worker after the play in hand.
+    ~Worker() {
+        Reap();
+        close(output_);
     }
-    return text;
-}
+
+    // Hands over one play; false when the worker is gone.
+    bool Send(int level, std::uint64_t seed) {
+        const std::string line = std::to_string(level) + " " + std::to_string(seed) + "\n";
+        std::size_t sent = 0;
+        while (sent < line.size()) {
+            const ssize_t n = write(input_, line.data() + sent, line.size() - sent);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The next line it prints, without its newline; nullopt once its output ends (it died, or
+    // ended).
+    std::optional<std::string> ReadLine() {
+        for (;;) {
+            const std::size_t newline = buffer_.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = buffer_.substr(0, newline);
+                buffer_.erase(0, newline + 1);
+                return line;
+            }
+            char chunk[4096];
+            const ssize_t n = read(output_, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                if (buffer_.empty()) return std::nullopt;
+                std::string rest;
+                rest.swap(buffer_);
+                return rest;
+            }
+        }
+    }
+
+    // How the process ended, once its output has: waits for it.
+    std::string HowItEnded() {
+        Reap();
+        return WIFEXITED(status_)     ? "exit status " + std::to_string(WEXITSTATUS(status_))
+               : WIFSIGNALED(status_) ? "killed by signal " + std::to_string(WTERMSIG(status_))
+                                      : "ended";
+    }
+
+  private:
+    Worker(pid_t pid, int input, int output) : pid_(pid), input_(input), output_(output) {}
+
+    void Reap() {
+        if (pid_ <= 0) return;
+        if (input_ >= 0) {
+            close(input_);
+            input_ = -1;
+        }
+        while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = 0;
+    }
+
+    pid_t pid_;
+    int input_;
+    int output_;
+    int status_ = 0;
+    std::string buffer_;
+};
+
+// Workers not playing at the moment. A thread of PlayAll takes one (or starts one) for each
+// play and gives it back after, so there are never more workers than threads, and a worker
+// plays many levels one after the other: the process start-up and the reading of the content
+// are paid once per worker, not once per play.
+class WorkerPool {
+  public:
+    explicit WorkerPool(std::vector<std::string> argv) : argv_(std::move(argv)) {
+        // A worker that died leaves a pipe with no reader: writing to it must fail, not end
+        // the report.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+
+    ReportRun Play(int level, std::uint64_t seed) {
+        std::unique_ptr<Worker> worker = Take();
+        // A worker that ended between two plays lost nothing: the play goes to a new one.
+        if (worker && !worker->Send(level, seed)) worker = nullptr;
+        if (!worker) {
+            worker = Worker::Start(argv_);
+            if (!worker) return Failed(level, seed, "could not start " + argv_.front());
+            if (!worker->Send(level, seed))
+                return Failed(level, seed, worker->HowItEnded() + " before it took a play");
+        }
+        std::string messages;
+        while (std::optional<std::string> line = worker->ReadLine()) {
+            if (line->starts_with("{")) {
+                const nlohmann::json j = nlohmann::json::parse(*line, nullptr, false);
+                if (j.is_object() && j.contains("failed") && j["failed"].is_string()) {
+                    Give(std::move(worker));
+                    return Failed(level, seed, j["failed"].get<std::string>());
+                }
+                if (std::optional<ReportRun> run = ParseRunLine(*line)) {
+                    Give(std::move(worker));
+                    return *run;
+                }
+            }
+            if (!line->empty()) messages += (messages.empty() ? "" : " | ") + *line;
+        }
+        // The worker died in this play: the play is said as failed, and the next play starts
+        // a new worker.
+        return Failed(level, seed,
+                      worker->HowItEnded() + " with no result line" +
+                          (messages.empty() ? "" : ": " + messages));
+    }
+
+  private:
+    std::unique_ptr<Worker> Take() {
+        const std::lock_guard lock(mutex_);
+        if (idle_.empty()) return nullptr;
+        std::unique_ptr<Worker> worker = std::move(idle_.back());
+        idle_.pop_back();
+        return worker;
+    }
+
+    void Give(std::unique_ptr<Worker> worker) {
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(worker));
+    }
+
+    const std::vector<std::string> argv_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Worker>> idle_;
+};
 
 }  // namespace
 
 PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot,
                          ReportBoosters boosters) {
-    return [executable = std::move(executable), content = std::move(content), bot = std::move(bot),
-            boosters = std::move(boosters)](int level, std::uint64_t seed) {
-        std::vector<std::string> argv = {executable,
-                                         "play",
-                                         "--headless",
-                                         "--level",
-                                         std::to_string(level),
-                                         "--seed",
-                                         std::to_string(seed),
-                                         "--bot",
-                                         bot,
-                                         "--content",
-                                         content,
-                                         "--check-invariants"};
-        if (boosters.inLevel) argv.push_back("--boosters");
-        if (!boosters.startUp.empty() && level >= Zarvo::SUBoosterLocker::kDefaultUnlockFrom) {
-            std::string list;
-            for (const std::string& item : boosters.startUp)
-                list += (list.empty() ? "" : ",") + item;
-            argv.push_back("--startup-boosters");
-            argv.push_back(list);
+    std::vector<std::string> argv = {std::move(executable), "report",    "--worker",        "--bot",
+                                     std::move(bot),        "--content", std::move(content)};
+    if (boosters.inLevel) argv.push_back("--boosters");
+    if (!boosters.startUp.empty()) {
+        std::string list;
+        for (const std::string& item : boosters.startUp)
+            list += (list.empty() ? "" : ",") + item;
+        argv.push_back("--startup-boosters");
+        argv.push_back(list);
+    }
+    auto pool = std::make_shared<WorkerPool>(std::move(argv));
+    return [pool](int level, std::uint64_t seed) { return pool->Play(level, seed); };
+}
+
+int RunReportWorker(const Options& options) {
+    const std::filesystem::path folder = FindContentFolder(options);
+    const CachedResources content(std::make_unique<host::FolderResources>(folder));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        int level = 0;
+        unsigned long long seed = 0;
+        if (std::sscanf(line.c_str(), "%d %llu", &level, &seed) != 2) {
+            std::printf("{\"failed\": \"the worker cannot read the play '%s'\"}\n", line.c_str());
+            std::fflush(stdout);
+            continue;
         }
-        int status = 0;
-        const std::optional<std::string> printed = RunChild(argv, status);
-        if (!printed) return Failed(level, seed, "could not start " + executable);
-        std::string messages;
-        std::size_t start = 0;
-        while (start < printed->size()) {
-            std::size_t end = printed->find('\n', start);
-            if (end == std::string::npos) end = printed->size();
-            const std::string line = printed->substr(start, end - start);
-            if (line.starts_with("{")) {
-                if (std::optional<ReportRun> run = ParseRunLine(line)) return *run;
-            }
-            if (!line.empty()) messages += (messages.empty() ? "" : " | ") + line;
-            start = end + 1;
+        HeadlessPlayOptions play;
+        play.level = level;
+        play.seed = seed;
+        play.bot = options.bot;
+        play.checkInvariants = true;
+        play.useBoosters = options.useBoosters;
+        // Start-up boosters unlock from a level on; the levels below play without.
+        if (level >= Zarvo::SUBoosterLocker::kDefaultUnlockFrom)
+            play.startupBoosters = options.startupBoosters;
+        std::string error;
+        const HeadlessPlayResult result = PlayHeadless(play, content, error);
+        if (!error.empty()) {
+            while (!error.empty() && error.back() == '\n')
+                error.pop_back();
+            std::printf("%s\n", nlohmann::json{{"failed", error}}.dump().c_str());
+        } else {
+            std::printf("%s\n", result.ToJson().c_str());
         }
-        const std::string how =
-            WIFEXITED(status)     ? "exit status " + std::to_string(WEXITSTATUS(status))
-            : WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                  : "ended";
-        return Failed(level, seed,
-                      how + " with no result line" + (messages.empty() ? "" : ": " + messages));
-    };
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 namespace {
@@ -277,6 +447,7 @@ bool WriteChart(std::ofstream& out, const std::string& file, const std::filesyst
 }  // namespace
 
 int RunReportCommand(const Options& options) {
+    if (options.reportWorker) return RunReportWorker(options);
     const std::filesystem::path content = FindContentFolder(options);
     if (!std::filesystem::is_directory(content)) {
         std::fprintf(stderr, "match3: content folder %s does not exist\n",

@@ -78,11 +78,19 @@ struct ReportBoosters {
     bool inLevel = false;
 };
 
-/// A PlayOne that runs `executable play --headless` as a child process per play, so plays
-/// share no state and run side by side, each checking the board's invariants. No shell is
-/// involved.
+/// A PlayOne that hands each play to a worker process (`executable report --worker`), so
+/// plays run side by side, each checking the board's invariants, and a crash ends one worker,
+/// not the report. A worker plays one level after another (each play builds its scene afresh,
+/// so it gives the line `match3 play --headless` gives); one that dies takes only the play in
+/// hand with it, said as "failed", and the next play starts another. At most as many workers
+/// live as calls run at once. No shell is involved.
 PlayOne ChildProcessPlay(std::string executable, std::string content, std::string bot,
                          ReportBoosters boosters = {});
+
+/// `match3 report --worker`: plays each "LEVEL SEED" line of standard input with the options'
+/// bot and boosters, checking the invariants, and prints its JSON line, or
+/// `{"failed": "why"}` for a play that cannot start; returns 0 when the input ends.
+int RunReportWorker(const Options& options);
 
 /// `match3 report`: prints the table, and with `--chart FILE` draws the difficulty curve
 /// there as SVG; exit status 1 when any play froze or failed, or the chart cannot be written.

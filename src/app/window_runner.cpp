@@ -21,6 +21,9 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace app {
 
@@ -32,6 +35,17 @@ constexpr double kIdleFrameSeconds = 1.0 / 20.0;
 constexpr double kHiddenWaitSeconds = 0.25;
 constexpr double kTicksPerSecond = 60.0;
 constexpr int kMaxTicks = 6;  // kMaxFrameSeconds
+// How often the memory the caches let go of is handed back to the system.
+constexpr double kReleaseMemorySeconds = 5.0;
+
+// The picture caches free what a level no longer draws (textures, rasters, texts), but the C
+// library keeps freed pages for later: after a minute of play a third of the resident
+// memory was pages it held free. Trimming costs well under a millisecond.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void NoDisplay(const std::string& problem) {
     std::fprintf(stderr,
@@ -67,9 +81,14 @@ class FrameLoop {
     void Run() {
         double last = host::sdl::MonotonicSeconds();
         double owed = 0.0;
+        double release = last + kReleaseMemorySeconds;
         bool active = true;
         while (true) {
             const double frameStart = host::sdl::MonotonicSeconds();
+            if (frameStart >= release) {
+                ReleaseFreedMemory();
+                release = frameStart + kReleaseMemorySeconds;
+            }
             const double wait = frames_.hidden() ? kHiddenWaitSeconds
                                 : active         ? 0.0
                                                  : kIdleFrameSeconds;

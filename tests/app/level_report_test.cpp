@@ -107,31 +107,77 @@ TEST(LevelReport, PlaysEveryLevelWithEverySeedOnAnyNumberOfJobs) {
     }
 }
 
-TEST(LevelReport, AChildPlayGivesTheSameResultAsPlayingInProcess) {
-    HeadlessPlayOptions options;
-    options.level = 1;
-    options.seed = 4;
-    std::string error;
-    const HeadlessPlayResult here =
-        PlayHeadless(options, host::FolderResources(MATCH3_SOURCE_CONTENT), error);
-    ASSERT_EQ(error, "");
-
-    const ReportRun child =
-        ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy")(1, 4);
-    EXPECT_EQ(child.error, "");
-    EXPECT_EQ(child.end, here.end);
-    EXPECT_EQ(child.score, here.score);
-    EXPECT_EQ(child.stars, here.stars);
+// One worker plays one level after another: each play must give the line it gives alone,
+// whatever the plays before it left behind.
+TEST(LevelReport, AWorkersPlaysGiveTheSameResultsAsPlayingEachInProcess) {
+    const PlayOne play = ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy");
+    const std::vector<std::pair<int, std::uint64_t>> plays = {{1, 4}, {3, 2}, {1, 4}, {2, 7}};
+    for (const auto& [level, seed] : plays) {
+        HeadlessPlayOptions options;
+        options.level = level;
+        options.seed = seed;
+        std::string error;
+        const HeadlessPlayResult here =
+            PlayHeadless(options, host::FolderResources(MATCH3_SOURCE_CONTENT), error);
+        ASSERT_EQ(error, "");
+        const ReportRun child = play(level, seed);
+        EXPECT_EQ(child.error, "") << level << " " << seed;
+        EXPECT_EQ(child.level, level);
+        EXPECT_EQ(child.seed, seed);
+        EXPECT_EQ(child.end, here.end) << level << " " << seed;
+        EXPECT_EQ(child.score, here.score) << level << " " << seed;
+        EXPECT_EQ(child.stars, here.stars) << level << " " << seed;
+    }
 
     const ReportRun missing =
         ChildProcessPlay("/no/such/match3", MATCH3_SOURCE_CONTENT, "greedy")(1, 4);
     EXPECT_EQ(missing.end, "failed");
     EXPECT_NE(missing.error.find("/no/such/match3"), std::string::npos) << missing.error;
 
-    const ReportRun noLevel =
-        ChildProcessPlay(MATCH3_EXECUTABLE, MATCH3_SOURCE_CONTENT, "greedy")(999, 1);
+    // A level that does not exist fails that play alone; the worker takes the next.
+    const ReportRun noLevel = play(999, 1);
     EXPECT_EQ(noLevel.end, "failed");
-    EXPECT_NE(noLevel.error.find("exit status 1"), std::string::npos) << noLevel.error;
+    EXPECT_NE(noLevel.error.find("there is no level 999"), std::string::npos) << noLevel.error;
+    EXPECT_EQ(play(1, 4).error, "");
+}
+
+// A worker that dies in a play loses that play alone: it is said as failed with how the worker
+// ended, and the plays after it go to a new worker.
+TEST(LevelReport, AWorkerThatDiesLosesOnlyThePlayInHand) {
+    namespace fs = std::filesystem;
+    const fs::path script =
+        fs::temp_directory_path() / ("match3-report-crash-" + std::to_string(getpid()) + ".sh");
+    // Answers like a worker, with its process id for a score, and kills itself on level 2.
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "while read level seed; do\n"
+                             "  echo \"about to play $level\"\n"
+                             "  [ \"$level\" = 2 ] && kill -SEGV $$\n"
+                             "  echo \"{\\\"level\\\": $level, \\\"seed\\\": $seed, \\\"won\\\": "
+                             "true, \\\"stars\\\": 1, \\\"score\\\": $$, \\\"left_at_target\\\": "
+                             "0, \\\"cpu_s\\\": 0.01, \\\"end\\\": \\\"won\\\"}\"\n"
+                             "done\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const PlayOne play = ChildProcessPlay(script.string(), "content", "greedy");
+    const ReportRun first = play(1, 1);
+    const ReportRun again = play(3, 1);
+    const ReportRun crashed = play(2, 1);
+    const ReportRun after = play(4, 1);
+    EXPECT_EQ(first.end, "won") << first.error;
+    EXPECT_EQ(again.score, first.score) << "one worker for plays one after the other";
+    EXPECT_EQ(crashed.end, "failed");
+    EXPECT_EQ(crashed.level, 2);
+    EXPECT_NE(crashed.error.find("killed by signal 11"), std::string::npos) << crashed.error;
+    EXPECT_NE(crashed.error.find("about to play 2"), std::string::npos) << crashed.error;
+    EXPECT_EQ(after.end, "won") << after.error;
+    EXPECT_EQ(after.level, 4);
+    EXPECT_NE(after.score, first.score) << "a new worker after the crash";
+
+    // Through PlayAll on two threads: every play but the crashed ones comes back.
+    const std::vector<ReportRun> runs = PlayAll(1, 4, 1, 3, 2, play);
+    fs::remove(script);
+    ASSERT_EQ(runs.size(), 12u);
+    for (const ReportRun& run : runs)
+        EXPECT_EQ(run.end, run.level == 2 ? "failed" : "won") << run.level << " " << run.seed;
 }
 
 // A board no shuffle can give a move: the play is lost, said as stuck, and counted apart from

@@ -170,6 +170,22 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, float lineHei
     return &(entries_[key] = rendered);
 }
 
+void TextCache::NextFrame() {
+    ++frame_;
+    if (frame_ % 30 == 0) DropUnused();
+}
+
+void TextCache::DropUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUse + kUnusedFrames >= frame_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = entries_.erase(it);
+    }
+}
+
 void TextCache::Evict() {
     // Drop the older half of what was not used this frame.
     std::vector<std::pair<std::uint64_t, decltype(entries_)::key_type>> order;

@@ -67,12 +67,21 @@ class TextCache {
     const Rendered* Get(const std::string& text, float lineHeight, bool bold, TextAlign align,
                         float wrapWidth = 0.0f, Ink ink = {});
 
-    void NextFrame() { ++frame_; }
+    /// Marks the start of a frame; now and then lets go of the texts not drawn for
+    /// kUnusedFrames.
+    void NextFrame();
     std::size_t entryCount() const { return entries_.size(); }
+
+    /// Frames a text is kept undrawn. A rolling score or a clock makes a text per value it
+    /// shows, each drawn for a few frames and never again: kept up to the entry cap, they held
+    /// tens of megabytes of textures. A label the screen keeps (its pixels stay; it is drawn
+    /// again only with its patch) costs one rendering when that comes.
+    static constexpr std::uint64_t kUnusedFrames = 120;
 
   private:
     TTF_Font* Font(bool bold, int pointSize);
     void Evict();
+    void DropUnused();
 
     SDL_Renderer* renderer_;
     FontFiles files_;

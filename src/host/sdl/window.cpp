@@ -62,8 +62,12 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    // A driver asked for by name (SDL_RENDER_DRIVER) is SDL's to pick.
+    // A driver asked for by name (SDL_RENDER_DRIVER) is SDL's to pick; the software one
+    // still draws into X11's framebuffer, not through an OpenGL texture (unless
+    // SDL_FRAMEBUFFER_ACCELERATION says otherwise), or asking for software drawing would load
+    // the OpenGL rasteriser it was meant to avoid.
     const char* forced = std::getenv("SDL_RENDER_DRIVER");
+    if (forced && std::strcmp(forced, "software") == 0) return SoftwareRenderer(window);
     if (forced && *forced) return SDL_CreateRenderer(window, -1, 0);
     if (SurelyNoGpu()) return SoftwareRenderer(window);
     SDL_Renderer* renderer =
