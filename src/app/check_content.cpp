@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -370,7 +371,11 @@ std::string ProgramStamp() {
     if (ec) return {};
     const auto time = fs::last_write_time(self, ec);
     if (ec) return {};
-    return std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+    // In nanoseconds as 64 bits: some libraries count file times in a wider type.
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    return std::to_string(static_cast<unsigned long long>(size)) + " " +
+           std::to_string(static_cast<long long>(nanoseconds));
 }
 
 }  // namespace
