@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "host/text_fields.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -8,12 +10,7 @@ namespace app {
 
 namespace {
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
+using host::ParseNumber;
 
 // "3-7" or "5": a range of whole numbers from 1 up, the first not above the last.
 template <class T>

@@ -6,10 +6,10 @@
 #include "host/app_events.hpp"
 #include "host/log.hpp"
 #include "host/scene.hpp"
+#include "host/text_fields.hpp"
 #include "session/game_state_hash.hpp"
 #include "session/session_assistant.hpp"
 
-#include <charconv>
 #include <cstdlib>
 
 namespace app {
@@ -45,13 +45,6 @@ std::string CleanTag(const std::string& tag) {
             out += c;
     }
     return out;
-}
-
-template <class T>
-bool Number(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
 }
 
 std::string Flag(bool value) {
@@ -95,8 +88,9 @@ std::optional<GameSetup> GameSetup::ReadFrom(const host::Replay& replay, const s
         out = v == "1";
         return true;
     };
-    if (!Number(replay.Get("seed"), s.seed)) return fail("seed", "'seed' needs a whole number");
-    if (!Number(replay.Get("scene-level"), s.sceneLevel) || s.sceneLevel < 0)
+    if (!host::ParseNumber(replay.Get("seed"), s.seed))
+        return fail("seed", "'seed' needs a whole number");
+    if (!host::ParseNumber(replay.Get("scene-level"), s.sceneLevel) || s.sceneLevel < 0)
         return fail("scene-level", "'scene-level' needs a level number (0: the map)");
     const std::string language = replay.Get("language");
     if (language != "-") {
@@ -137,16 +131,18 @@ std::optional<GameSetup> GameSetup::ReadFrom(const host::Replay& replay, const s
     const std::string clock = replay.Get("clock");
     const std::size_t space = clock.find(' ');
     if (space == std::string::npos ||
-        !Number(std::string_view(clock).substr(0, space), s.clockTicks) ||
-        !Number(std::string_view(clock).substr(space + 1), s.clockOffset) || s.clockTicks < 0 ||
-        s.clockTicks > host::DateTime::kMaxTicks || std::abs(s.clockOffset) > 18 * 3600)
+        !host::ParseNumber(std::string_view(clock).substr(0, space), s.clockTicks) ||
+        !host::ParseNumber(std::string_view(clock).substr(space + 1), s.clockOffset) ||
+        s.clockTicks < 0 || s.clockTicks > host::DateTime::kMaxTicks ||
+        std::abs(s.clockOffset) > 18 * 3600)
         return fail("clock", "'clock' needs the UTC ticks and the zone's offset in seconds");
     const std::string screen = replay.Get("screen");
     const std::size_t gap = screen.find(' ');
     if (gap == std::string::npos ||
-        !Number(std::string_view(screen).substr(0, gap), s.screenWidth) ||
-        !Number(std::string_view(screen).substr(gap + 1), s.screenHeight) || s.screenWidth < 16 ||
-        s.screenHeight < 16 || s.screenWidth > 16384 || s.screenHeight > 16384)
+        !host::ParseNumber(std::string_view(screen).substr(0, gap), s.screenWidth) ||
+        !host::ParseNumber(std::string_view(screen).substr(gap + 1), s.screenHeight) ||
+        s.screenWidth < 16 || s.screenHeight < 16 || s.screenWidth > 16384 ||
+        s.screenHeight > 16384)
         return fail("screen", "'screen' needs the width and height in pixels, 16 to 16384");
     s.bot = replay.Get("bot");
     if (!s.bot.empty() && s.bot != "greedy" && s.bot != "random")

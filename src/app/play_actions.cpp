@@ -6,12 +6,12 @@
 #include "grid/slot_settings.hpp"
 #include "host/node.hpp"
 #include "host/scene.hpp"
+#include "host/text_fields.hpp"
 #include "input/control_assistant.hpp"
 #include "services/content_assistant.hpp"
 #include "session/session_assistant.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -31,35 +31,14 @@ constexpr std::array<BoosterKind, 4> kBoosters = {{
     {"shaker", nullptr},
 }};
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = i;
-        while (j < text.size() && text[j] != ' ')
-            ++j;
-        if (j > i) words.push_back(text.substr(i, j - i));
-        i = j;
-    }
-    return words;
-}
-
-bool Number(std::string_view text, std::int32_t& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 bool Cell(std::string_view x, std::string_view y, Zarvo::Utils::int2& out) {
-    return Number(x, out.x) && Number(y, out.y);
+    return host::ParseNumber(x, out.x) && host::ParseNumber(y, out.y);
 }
 
 }  // namespace
 
 bool PlayActions::WellFormed(std::string_view action) {
-    const std::vector<std::string_view> w = Words(action);
+    const std::vector<std::string_view> w = host::SplitWords(action);
     const std::string_view verb = w.empty() ? std::string_view{} : w[0];
     Zarvo::Utils::int2 a{}, b{};
     if (verb == "swap") return w.size() == 5 && Cell(w[1], w[2], a) && Cell(w[3], w[4], b);
@@ -79,7 +58,7 @@ bool PlayActions::WellFormed(std::string_view action) {
 
 bool PlayActions::Apply(std::string_view action, Zarvo::SessionAssistant& session,
                         host::Scene& scene, std::string& error) {
-    const std::vector<std::string_view> w = Words(action);
+    const std::vector<std::string_view> w = host::SplitWords(action);
     const std::string_view verb = w.empty() ? std::string_view{} : w[0];
     Zarvo::Utils::int2 a{}, b{};
     if (verb == "swap" && w.size() == 5 && Cell(w[1], w[2], a) && Cell(w[3], w[4], b)) {

@@ -16,11 +16,11 @@
 #include "host/replay.hpp"
 #include "host/resources.hpp"
 #include "host/scene.hpp"
+#include "host/text_fields.hpp"
 #include "session/game_state_hash.hpp"
 #include "session/session_assistant.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -30,13 +30,6 @@ namespace app {
 namespace {
 
 using Zarvo::SessionAssistant;
-
-template <class T>
-bool Number(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 // A headless playback says only what went wrong: the game's running commentary (the store's
 // prices, the pages shown) belongs to the window's log.
@@ -101,7 +94,7 @@ void Describe(const host::Replay& replay, HeadlessPlayResult& result, const host
 // The header's level, else the one the scene started.
 int RecordedLevel(const host::Replay& replay, const GameSetup& setup) {
     int level = 0;
-    return Number(replay.Get("level"), level) ? level : setup.sceneLevel;
+    return host::ParseNumber(replay.Get("level"), level) ? level : setup.sceneLevel;
 }
 
 int ReplayInWindow(const Options& options, const host::Replay& replay, const GameSetup& setup,
@@ -114,7 +107,7 @@ int ReplayInWindow(const Options& options, const host::Replay& replay, const Gam
     }
     GameReplayer player(replay, setup);
     std::uint64_t skipTo = 0;
-    Number(replay.Get("level-start"), skipTo);
+    host::ParseNumber(replay.Get("level-start"), skipTo);
     HeadlessPlayResult result;
     result.seed = setup.seed;
     result.bot = setup.bot.empty() ? "player" : setup.bot;
@@ -236,8 +229,8 @@ int RunReplayCommand(const Options& options) {
         }
         HeadlessPlayOptions play;
         std::string startup = replay->Get("startup-boosters");
-        if (!Number(replay->Get("level"), play.level) || play.level < 1 ||
-            !Number(replay->Get("seed"), play.seed)) {
+        if (!host::ParseNumber(replay->Get("level"), play.level) || play.level < 1 ||
+            !host::ParseNumber(replay->Get("seed"), play.seed)) {
             std::fprintf(stderr, "match3: %s:%d: 'level' and 'seed' need whole numbers\n",
                          file.c_str(), replay->LineOf(replay->LineOf("level") ? "seed" : "level"));
             return 1;

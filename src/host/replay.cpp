@@ -1,7 +1,8 @@
 #include "host/replay.hpp"
 
+#include "host/text_fields.hpp"
+
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace host {
@@ -11,36 +12,10 @@ namespace {
 constexpr int kMaxTouches = 10;
 constexpr int kMaxScreen = 16384;
 
-template <class T>
-bool ParseField(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if constexpr (std::is_floating_point_v<T>) {
-        if (ec == std::errc() && !std::isfinite(out)) return false;
-    }
-    return ec == std::errc() && ptr == end;
-}
-
 bool ParseBool(std::string_view text, bool& out) {
     if (text != "0" && text != "1") return false;
     out = text == "1";
     return true;
-}
-
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
-            ++i;
-        std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
-            ++j;
-        if (j > i) words.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return words;
 }
 
 // Floats as the shortest text that reads back to the same bits.
@@ -99,12 +74,12 @@ bool ParseInputState(const std::vector<std::string_view>& w, std::size_t at, Inp
         return false;
     }
     int touches = 0;
-    if (!ParseField(w[at], in.mousePosition.x) || !ParseField(w[at + 1], in.mousePosition.y) ||
+    if (!ParseNumber(w[at], in.mousePosition.x) || !ParseNumber(w[at + 1], in.mousePosition.y) ||
         !ParseBool(w[at + 2], in.mouseHeld) || !ParseBool(w[at + 3], in.mouseDown) ||
-        !ParseBool(w[at + 4], in.mouseUp) || !ParseField(w[at + 5], in.mouseWheel) ||
-        !ParseBool(w[at + 6], in.backPressed) || !ParseField(w[at + 7], in.screenWidth) ||
-        !ParseField(w[at + 8], in.screenHeight) || !ParseBool(w[at + 9], in.mobilePlatform) ||
-        !ParseField(w[at + 10], touches)) {
+        !ParseBool(w[at + 4], in.mouseUp) || !ParseNumber(w[at + 5], in.mouseWheel) ||
+        !ParseBool(w[at + 6], in.backPressed) || !ParseNumber(w[at + 7], in.screenWidth) ||
+        !ParseNumber(w[at + 8], in.screenHeight) || !ParseBool(w[at + 9], in.mobilePlatform) ||
+        !ParseNumber(w[at + 10], touches)) {
         what = "an input line holds a value that is not a number (or 0/1 where a flag goes)";
         return false;
     }
@@ -127,11 +102,11 @@ bool ParseInputState(const std::vector<std::string_view>& w, std::size_t at, Inp
         const std::size_t b = at + 11 + static_cast<std::size_t>(t) * 6;
         Touch touch;
         int phase = 0;
-        if (!ParseField(w[b], touch.fingerId) || !ParseField(w[b + 1], phase) || phase < 0 ||
+        if (!ParseNumber(w[b], touch.fingerId) || !ParseNumber(w[b + 1], phase) || phase < 0 ||
             phase > static_cast<int>(TouchPhase::Canceled) ||
-            !ParseField(w[b + 2], touch.position.x) || !ParseField(w[b + 3], touch.position.y) ||
-            !ParseField(w[b + 4], touch.deltaPosition.x) ||
-            !ParseField(w[b + 5], touch.deltaPosition.y)) {
+            !ParseNumber(w[b + 2], touch.position.x) || !ParseNumber(w[b + 3], touch.position.y) ||
+            !ParseNumber(w[b + 4], touch.deltaPosition.x) ||
+            !ParseNumber(w[b + 5], touch.deltaPosition.y)) {
             what = "touch " + std::to_string(t + 1) + " is not ID PHASE(0-4) X Y DX DY";
             return false;
         }
@@ -287,7 +262,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
             case Part::Version: {
                 int version = 0;
                 if (words[0] != "match3-replay" || words.size() != 2 ||
-                    !ParseField(words[1], version))
+                    !ParseNumber(words[1], version))
                     return fail("not a match3 recording (it must start 'match3-replay " +
                                 std::to_string(kVersion) + "')");
                 if (version > kVersion)
@@ -339,7 +314,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
             }
             case Part::Events: {
                 if (words[0] == "end") {
-                    if (words.size() != 2 || !ParseField(words[1], replay.end))
+                    if (words.size() != 2 || !ParseNumber(words[1], replay.end))
                         return fail("expected 'end FRAME'");
                     if (replay.end < lastFrame)
                         return fail("the end comes before the last event's frame");
@@ -348,13 +323,13 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
                 }
                 ReplayEvent e;
                 e.line = lineNumber;
-                if (words.size() < 3 || !ParseField(words[0], e.frame))
+                if (words.size() < 3 || !ParseNumber(words[0], e.frame))
                     return fail("expected 'FRAME delta|input|clock|action ...' or 'end FRAME'");
                 if (e.frame < lastFrame) return fail("events must be in frame order");
                 lastFrame = e.frame;
                 if (words[1] == "delta") {
                     e.kind = ReplayEvent::Kind::Delta;
-                    if (words.size() != 3 || !ParseField(words[2], e.delta) || e.delta < 0.0f ||
+                    if (words.size() != 3 || !ParseNumber(words[2], e.delta) || e.delta < 0.0f ||
                         e.delta > 1.0f)
                         return fail("a step's delta is 0 to 1 seconds");
                 } else if (words[1] == "input") {
@@ -363,7 +338,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
                     if (!ParseInputState(words, 2, e.input, what)) return fail(what);
                 } else if (words[1] == "clock") {
                     e.kind = ReplayEvent::Kind::Clock;
-                    if (words.size() != 3 || !ParseField(words[2], e.ticks) || e.ticks < 0)
+                    if (words.size() != 3 || !ParseNumber(words[2], e.ticks) || e.ticks < 0)
                         return fail("a clock line holds the ticks of a moment");
                 } else if (words[1] == "action") {
                     e.kind = ReplayEvent::Kind::Action;
