@@ -260,14 +260,12 @@ RecordedEnd GameRecorder::Describe(const std::string& result) const {
 
 void GameRecorder::Keep(const std::string& result) {
     RecordedEnd end = Describe(result);
-    host::Replay copy = replay_;
-    copy.Set("level", std::to_string(end.level));
-    copy.Set("level-start", std::to_string(levelStart_));
-    copy.Set("result", result);
+    // A game that came to its end also says how, so that playing it back can tell whether it
+    // ended the same.
+    host::Replay copy = Ended(result);
     copy.Set("score", std::to_string(end.score));
     copy.Set("moves-made", std::to_string(end.movesMade));
     copy.Set("state", end.state);
-    copy.end = frame_;
     std::string error;
     if (!dataDir_.empty()) {
         end.file = KeepRecording(dataDir_, end.level, copy, error);
@@ -303,9 +301,8 @@ std::filesystem::path GameRecorder::SaveNow(const std::string& result, std::stri
 }
 
 host::Replay GameRecorder::Ended(const std::string& result) const {
-    const RecordedEnd end = Describe(result);
     host::Replay copy = replay_;
-    copy.Set("level", std::to_string(end.level));
+    copy.Set("level", std::to_string(playing_));
     copy.Set("level-start", std::to_string(levelStart_));
     copy.Set("result", result);
     copy.end = frame_;

@@ -87,8 +87,7 @@ void Describe(const host::Replay& replay, HeadlessPlayResult& result, const host
     result.blockers = Zarvo::BlockerStats::ToJson();
     result.powerups = Zarvo::PowerupStats::ToJson();
     result.boosters = Zarvo::BoosterStats::ToJson();
-    result.state = Zarvo::GameStateHashText(
-        Zarvo::GameStateHash(session, const_cast<host::Scene&>(scene).random()));
+    result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
 }
 
 // The header's level, else the one the scene started.

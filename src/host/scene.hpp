@@ -87,6 +87,7 @@ class Scene {
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
     std::size_t componentCount() const;

@@ -85,8 +85,7 @@ class RecordingWindowTest : public ::testing::Test, protected WindowHarness {
     static Seen Now(const host::Scene& scene) {
         const SessionAssistant& s = *SessionAssistant::main;
         return {s.score, s.swapEvent,
-                Zarvo::GameStateHashText(
-                    Zarvo::GameStateHash(&s, const_cast<host::Scene&>(scene).random()))};
+                Zarvo::GameStateHashText(Zarvo::GameStateHash(&s, scene.random()))};
     }
     HeadlessPlayResult PlayBack(const std::filesystem::path& file) {
         frames.reset();
