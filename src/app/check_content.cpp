@@ -1,6 +1,5 @@
 #include "app/check_content.hpp"
 
-#include "app/content_version.hpp"
 #include "app/game_scene.hpp"
 #include "board/board_content.hpp"
 #include "board/board_templates.hpp"
@@ -380,10 +379,11 @@ std::string ProgramStamp() {
 
 }  // namespace
 
-int RefuseBrokenContent(const std::string& contentDir, std::ostream& err, const fs::path& passed) {
+int RefuseBrokenContent(const std::string& contentDir, std::ostream& err, const fs::path& passed,
+                        const std::string& fingerprint) {
     const std::string program = ProgramStamp();
     if (program.empty()) return RefuseBrokenContent(contentDir, err);
-    const std::string key = "match3-content-check 1 " + ContentVersion(contentDir) + " " + program;
+    const std::string key = "match3-content-check 1 " + fingerprint + " " + program;
     std::ifstream in(passed);
     std::string last;
     std::getline(in, last);

@@ -34,11 +34,11 @@ ContentCheck CheckContent(const std::string& contentDir);
 /// check-content, and a line saying the game does not start to `err`, and returns 1.
 int RefuseBrokenContent(const std::string& contentDir, std::ostream& err);
 
-/// RefuseBrokenContent that remembers, in the file `passed`, the content (its fingerprint)
-/// and the program (its size and time) it last found no fault with: the same bytes checked
-/// by the same program pass again, so a window pays for the check once, not at every start.
-/// Without a way to tell the program apart, it checks every time.
+/// RefuseBrokenContent that remembers, in the file `passed`, the content (its `fingerprint`,
+/// ContentVersion) and the program (its size and time) it last found no fault with: the same
+/// bytes checked by the same program pass again, so a window pays for the check once, not
+/// at every start. Without a way to tell the program apart, it checks every time.
 int RefuseBrokenContent(const std::string& contentDir, std::ostream& err,
-                        const std::filesystem::path& passed);
+                        const std::filesystem::path& passed, const std::string& fingerprint);
 
 }  // namespace app

@@ -36,7 +36,7 @@ int RunRecordedWindow(const Options& options, GameSetup setup, bool memorySaves)
     if (memorySaves) run.saves = std::filesystem::path();
     run.before = [&](const std::filesystem::path& data) {
         if (RefuseBrokenContent(FindContentFolder(options).string(), std::cerr,
-                                data / kContentCheckedName) != 0)
+                                data / kContentCheckedName, version) != 0)
             return false;
         // The device is asked once SDL runs; the game reads the same answers again from the
         // recording when it is played back.

@@ -1,6 +1,7 @@
 #include "app/check_content.hpp"
 
 #include "app/content_dir.hpp"
+#include "app/content_version.hpp"
 #include "app/headless_play.hpp"
 #include "host/resources.hpp"
 
@@ -504,15 +505,22 @@ TEST(CheckContent, TheWindowsGatePassesSoundContentOnceAndChecksAChangeAgain) {
     const fs::path passed = content.root().string() + ".passed";
     fs::remove(passed);
     std::ostringstream err;
-    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 0) << err.str();
+    EXPECT_EQ(
+        RefuseBrokenContent(content.root().string(), err, passed, ContentVersion(content.root())),
+        0)
+        << err.str();
     std::ifstream first(passed);
     std::string key;
     std::getline(first, key);
     EXPECT_TRUE(key.starts_with("match3-content-check 1 ")) << key;
-    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 0);
+    EXPECT_EQ(
+        RefuseBrokenContent(content.root().string(), err, passed, ContentVersion(content.root())),
+        0);
 
     content.Write("mixes.json", "[");
-    EXPECT_EQ(RefuseBrokenContent(content.root().string(), err, passed), 1);
+    EXPECT_EQ(
+        RefuseBrokenContent(content.root().string(), err, passed, ContentVersion(content.root())),
+        1);
     EXPECT_NE(err.str().find("mixes.json"), std::string::npos) << err.str();
     std::ifstream after(passed);
     std::string kept;
