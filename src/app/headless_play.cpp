@@ -83,6 +83,22 @@ std::string HeadlessPlayResult::ToJson() const {
     return line;
 }
 
+void TakeResult(HeadlessPlayResult& result, const SessionAssistant& session,
+                const LevelProfile& level, const host::Random& random) {
+    result.won = result.end == "won";
+    result.stars = result.won ? SessionAssistant::StarsFor(level, session.score) : 0;
+    result.bonusBombs = session.bonusBombs;
+    result.score = session.score;
+    result.movesLeft = level.limitation == Zarvo::Limitation::Moves ? session.movesCount : 0;
+    result.timeLeft =
+        level.limitation == Zarvo::Limitation::Time ? std::max(0.0f, session.timeLeft) : 0.0f;
+    result.movesMade = session.swapEvent;
+    result.blockers = Zarvo::BlockerStats::ToJson();
+    result.powerups = Zarvo::PowerupStats::ToJson();
+    result.boosters = Zarvo::BoosterStats::ToJson();
+    result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(&session, random));
+}
+
 HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::Resources& content,
                                 std::string& error) {
     HeadlessPlayResult result;
@@ -245,23 +261,12 @@ HeadlessPlayResult PlayHeadless(const HeadlessPlayOptions& options, const host::
             if (recorded[next].kind == host::ReplayEvent::Kind::Action) ++result.unplayed;
         }
         if (options.record) options.record->end = loop.nextFrame();
-        result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
+        result.frames = loop.nextFrame();
+        TakeResult(result, *session, level, scene.random());
         // The game saves as it goes and says so in the log when it cannot; one more save of
         // the same values at the end tells whether the player's progress is on the disk.
         if (store && !store->Commit())
             result.saveFault = "the profile could not be saved in " + store->file().string();
-        result.won = result.end == "won";
-        result.stars = result.won ? SessionAssistant::StarsFor(level, session->score) : 0;
-        result.bonusBombs = session->bonusBombs;
-        result.score = session->score;
-        result.movesLeft = level.limitation == Zarvo::Limitation::Moves ? session->movesCount : 0;
-        if (level.limitation == Zarvo::Limitation::Time)
-            result.timeLeft = std::max(0.0f, session->timeLeft);
-        result.movesMade = session->swapEvent;
-        result.frames = loop.nextFrame();
-        result.blockers = Zarvo::BlockerStats::ToJson();
-        result.powerups = Zarvo::PowerupStats::ToJson();
-        result.boosters = Zarvo::BoosterStats::ToJson();
         Zarvo::SUBoosterButton::bag.clear();
     }
     Zarvo::Level::ResetRegistry();

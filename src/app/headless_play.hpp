@@ -7,9 +7,15 @@
 #include <vector>
 
 namespace host {
+class Random;
 class Resources;
 struct Replay;
 }  // namespace host
+
+namespace Zarvo {
+class SessionAssistant;
+class LevelProfile;
+}  // namespace Zarvo
 
 namespace app {
 
@@ -84,6 +90,12 @@ struct HeadlessPlayResult {
     /// One line of JSON with every field.
     std::string ToJson() const;
 };
+
+/// Fills `result` from the game as it stands, its `end` already said: won, stars, score,
+/// what is left of the limit, moves made, bonus bombs, the power-up, blocker and booster
+/// counts, and the state hash.
+void TakeResult(HeadlessPlayResult& result, const Zarvo::SessionAssistant& session,
+                const Zarvo::LevelProfile& level, const host::Random& random);
 
 /// Plays `options.level` of the content in `content` with no window: the level starts as the
 /// game starts it, and whenever the board has been at rest for half a second the bot swaps

@@ -5,9 +5,6 @@
 #include "app/recording_files.hpp"
 #include "app/window_runner.hpp"
 #include "board/level.hpp"
-#include "boosters/booster_stats.hpp"
-#include "chips/blocker_stats.hpp"
-#include "chips/powerup_stats.hpp"
 #include "grid/level_profile.hpp"
 #include "host/app_events.hpp"
 #include "host/audio.hpp"
@@ -64,30 +61,17 @@ void SetUpInput(const GameSetup& setup) {
 // How the recorded game stands once played back, as a play's result.
 void Describe(const host::Replay& replay, HeadlessPlayResult& result, const host::Scene& scene) {
     const SessionAssistant* session = SessionAssistant::main;
+    const Zarvo::LevelProfile* level = Zarvo::LevelProfile::main.get();
     result.frames = replay.end;
     result.end = replay.Get("result").empty() ? "unfinished" : replay.Get("result");
-    if (session) {
-        if ((session->targetRoutineIsOver || session->limitationRoutineIsOver) &&
-            !session->isPlaying)
-            result.end = session->reachedTheTarget ? "won" : "lost";
-        result.score = session->score;
-        result.movesMade = session->swapEvent;
-        result.bonusBombs = session->bonusBombs;
-        if (const Zarvo::LevelProfile* level = Zarvo::LevelProfile::main.get()) {
-            result.level = level->level;
-            if (level->limitation == Zarvo::Limitation::Time) {
-                result.timeLeft = std::max(0.0f, session->timeLeft);
-            } else {
-                result.movesLeft = session->movesCount;
-            }
-            result.won = result.end == "won";
-            result.stars = result.won ? SessionAssistant::StarsFor(*level, session->score) : 0;
-        }
+    if (!session || !level) {
+        result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
+        return;
     }
-    result.blockers = Zarvo::BlockerStats::ToJson();
-    result.powerups = Zarvo::PowerupStats::ToJson();
-    result.boosters = Zarvo::BoosterStats::ToJson();
-    result.state = Zarvo::GameStateHashText(Zarvo::GameStateHash(session, scene.random()));
+    if ((session->targetRoutineIsOver || session->limitationRoutineIsOver) && !session->isPlaying)
+        result.end = session->reachedTheTarget ? "won" : "lost";
+    result.level = level->level;
+    TakeResult(result, *session, *level, scene.random());
 }
 
 // The header's level, else the one the scene started.
