@@ -80,6 +80,35 @@ int RecordedLevel(const host::Replay& replay, const GameSetup& setup) {
     return host::ParseNumber(replay.Get("level"), level) ? level : setup.sceneLevel;
 }
 
+// How a bot's play was set up, from its recording's header; nothing, with `error` as
+// "FILE:LINE: what", when a value is missing or wrong.
+std::optional<HeadlessPlayOptions> PlayOptionsFrom(const host::Replay& replay,
+                                                   const std::string& file, std::string& error) {
+    auto fail = [&](std::string_view key, const std::string& what) {
+        error = file + ":" + std::to_string(std::max(1, replay.LineOf(key))) + ": " + what;
+        return std::nullopt;
+    };
+    HeadlessPlayOptions play;
+    if (!host::ParseNumber(replay.Get("level"), play.level) || play.level < 1)
+        return fail("level", "'level' needs a level number of 1 or more");
+    if (!host::ParseNumber(replay.Get("seed"), play.seed))
+        return fail("seed", "'seed' needs a whole number");
+    play.bot = replay.Get("bot");
+    if (play.bot != "greedy" && play.bot != "random")
+        return fail("bot", "'bot' is greedy or random");
+    const std::string startup = replay.Get("startup-boosters");
+    for (std::size_t start = 0; !startup.empty() && start <= startup.size();) {
+        const std::size_t comma = std::min(startup.find(',', start), startup.size());
+        const std::string item = startup.substr(start, comma - start);
+        if (item != "bombs" && item != "rainbow" && item != "ladybird")
+            return fail("startup-boosters", "'" + item + "' is not a start-up booster");
+        play.startupBoosters.push_back(item);
+        start = comma + 1;
+    }
+    play.checkInvariants = replay.Get("check-invariants") == "1";
+    return play;
+}
+
 int ReplayInWindow(const Options& options, const host::Replay& replay, const GameSetup& setup,
                    const std::filesystem::path& file) {
     std::optional<ScratchFolder> scratch;
@@ -210,28 +239,14 @@ int RunReplayCommand(const Options& options) {
                          file.c_str(), replay->LineOf("mode"));
             return 1;
         }
-        HeadlessPlayOptions play;
-        std::string startup = replay->Get("startup-boosters");
-        if (!host::ParseNumber(replay->Get("level"), play.level) || play.level < 1 ||
-            !host::ParseNumber(replay->Get("seed"), play.seed)) {
-            std::fprintf(stderr, "match3: %s:%d: 'level' and 'seed' need whole numbers\n",
-                         file.c_str(), replay->LineOf(replay->LineOf("level") ? "seed" : "level"));
+        std::optional<HeadlessPlayOptions> play = PlayOptionsFrom(*replay, file, error);
+        if (!play) {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
             return 1;
         }
-        play.bot = replay->Get("bot");
-        if (play.bot != "greedy" && play.bot != "random") {
-            std::fprintf(stderr, "match3: %s:%d: 'bot' is greedy or random\n", file.c_str(),
-                         std::max(1, replay->LineOf("bot")));
-            return 1;
-        }
-        for (std::size_t start = 0; !startup.empty() && start <= startup.size();) {
-            const std::size_t comma = std::min(startup.find(',', start), startup.size());
-            play.startupBoosters.push_back(startup.substr(start, comma - start));
-            start = comma + 1;
-        }
-        play.checkInvariants = options.checkInvariants || replay->Get("check-invariants") == "1";
-        play.replay = &*replay;
-        result = PlayHeadless(play, host::FolderResources(folder), error);
+        play->checkInvariants = options.checkInvariants || play->checkInvariants;
+        play->replay = &*replay;
+        result = PlayHeadless(*play, host::FolderResources(folder), error);
     } else if (mode == "game") {
         const std::optional<GameSetup> setup = GameSetup::ReadFrom(*replay, file, error);
         if (!setup) {
